@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Kestrune build and test driver.
+#
+#   ./build.sh test          install what is missing, build both builds, run every test (native and under wine)
+#   ./build.sh run           run the server with its simulated cockpit and simulated phone (Ctrl-C stops all)
+#   ./build.sh fuzz [secs]   build and run every libFuzzer target for secs seconds each (default 60)
+#   ./build.sh bench         build and run the benchmarks (release build)
+#   ./build.sh native|win    build one build only
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+BUILD="${KESTRUNE_BUILD_DIR:-$ROOT/build}"
+JOBS="${JOBS:-$(nproc)}"
+APT_PACKAGES=(cmake g++ googletest libbenchmark-dev clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
+  mingw-w64-tools wine wine64 xvfb lua5.1 lua-socket socat python3 fonts-nanum iproute2 util-linux)
+
+log() { printf '\n=== %s\n' "$*" >&2; }
+
+install_packages() {
+  local missing=()
+  for p in "${APT_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  log "installing ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() { # <dir> <cmake args...>
+  local dir="$1"; shift
+  cmake -S "$ROOT" -B "$dir" -G "Unix Makefiles" "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+build_native() {
+  log "native build (ASan + UBSan)"
+  configure_and_build "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS="-O1 -g"
+}
+
+build_win() {
+  log "win build (mingw-w64)"
+  configure_and_build "$BUILD/win" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-O2 -g0"
+}
+
+build_fuzz() {
+  log "fuzz build (clang, libFuzzer)"
+  configure_and_build "$BUILD/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_TESTS=OFF -DKESTRUNE_FUZZ=ON
+}
+
+build_bench() {
+  log "bench build (release)"
+  configure_and_build "$BUILD/bench" -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_TESTS=OFF -DKESTRUNE_BENCH=ON
+}
+
+# --- processes this script starts, stopped by PID on exit -----------------------------------------
+STARTED_PIDS=()
+WINE_STARTED=0
+cleanup() {
+  if [ "$WINE_STARTED" = 1 ]; then wineserver -k >/dev/null 2>&1 || true; fi
+  for pid in "${STARTED_PIDS[@]:-}"; do
+    [ -n "$pid" ] && kill "$pid" >/dev/null 2>&1 || true
+  done
+  for pid in "${STARTED_PIDS[@]:-}"; do
+    [ -n "$pid" ] && wait "$pid" 2>/dev/null || true
+  done
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+start_xvfb() {
+  [ -n "${KESTRUNE_XVFB_DISPLAY:-}" ] && return 0
+  local n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -nolisten tcp -screen 0 1920x1080x24 >/dev/null 2>&1 &
+  STARTED_PIDS+=($!)
+  export DISPLAY=":$n" KESTRUNE_XVFB_DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+}
+
+# One private prefix per run, set up so that tests neither hang nor write outside it.
+setup_wineprefix() {
+  export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64
+  rm -rf "$WINEPREFIX"
+  log "creating wine prefix $WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+  WINE_STARTED=1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
+  wine reg add "$link" /v "Liberation Sans" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
+  wine reg add "$link" /v "Liberation Sans Bold" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
+  wineserver -w
+  local users="$WINEPREFIX/drive_c/users/$(id -un)"
+  for d in Desktop Documents Downloads Music Pictures Videos; do
+    if [ -L "$users/$d" ]; then rm -f "$users/$d"; mkdir -p "$users/$d"; fi
+  done
+  mkdir -p "$users/Saved Games"
+}
+
+start_wine() {
+  start_xvfb
+  [ -d "${WINEPREFIX:-/nonexistent}/drive_c" ] || setup_wineprefix
+  WINE_STARTED=1
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+test_native() {
+  build_native
+  log "native tests"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  # Tests that broadcast or bind real adapters run in a network namespace of their own.
+  (cd "$BUILD/native" && ctest --output-on-failure -j "$JOBS" --timeout 600)
+}
+
+test_win() {
+  build_win
+  start_wine
+  log "win tests (under wine)"
+  (cd "$BUILD/win" && ctest --output-on-failure -j "$JOBS" --timeout 900)
+}
+
+run_fuzzers() { # <seconds each>
+  local secs="$1"
+  build_fuzz
+  local list="$BUILD/fuzz/fuzzers.txt"
+  [ -f "$list" ] || { echo "no fuzz targets" >&2; return 0; }
+  while read -r name path; do
+    [ -z "$name" ] && continue
+    log "fuzz $name (${secs}s)"
+    local corpus="$BUILD/fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    local seeds=()
+    [ -d "$ROOT/tests/fuzz-seeds/$name" ] && seeds=("$ROOT/tests/fuzz-seeds/$name")
+    "$path" -max_total_time="$secs" -print_final_stats=0 "$corpus" "${seeds[@]}" >"$BUILD/fuzz/$name.log" 2>&1 \
+      || { tail -50 "$BUILD/fuzz/$name.log"; return 1; }
+  done <"$list"
+}
+
+run_bench() {
+  build_bench
+  local found=0
+  for b in "$BUILD"/bench/benchmarks/bench_*; do
+    [ -x "$b" ] || continue
+    found=1
+    log "$(basename "$b")"
+    "$b" "$@"
+  done
+  [ $found = 1 ] || echo "no benchmarks" >&2
+}
+
+cmd="${1:-test}"
+shift || true
+case "$cmd" in
+  deps) install_packages ;;
+  native) install_packages; build_native ;;
+  win) install_packages; build_win ;;
+  test)
+    install_packages
+    test_native
+    run_fuzzers "${KESTRUNE_FUZZ_SECONDS:-15}"
+    run_bench --benchmark_min_time=0.01 >/dev/null
+    test_win
+    log "all tests passed"
+    ;;
+  fuzz) install_packages; run_fuzzers "${1:-60}" ;;
+  bench) install_packages; run_bench "$@" ;;
+  run) install_packages; exec "$ROOT/tools/demo/run.sh" "$BUILD" ;;
+  *) sed -n '2,9p' "$0"; exit 2 ;;
+esac
