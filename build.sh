@@ -6,6 +6,7 @@
 #   ./build.sh fuzz [secs]   build and run every libFuzzer target for secs seconds each (default 60)
 #   ./build.sh bench         build and run the benchmarks (release build)
 #   ./build.sh native|win    build one build only
+#   ./build.sh test-native|test-win   build and test one build only
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -171,8 +172,10 @@ case "$cmd" in
     test_win
     log "all tests passed"
     ;;
+  test-native) install_packages; test_native ;;
+  test-win) install_packages; test_win ;;
   fuzz) install_packages; run_fuzzers "${1:-60}" ;;
   bench) install_packages; run_bench "$@" ;;
   run) install_packages; exec "$ROOT/tools/demo/run.sh" "$BUILD" ;;
-  *) sed -n '2,9p' "$0"; exit 2 ;;
+  *) sed -n '2,10p' "$0"; exit 2 ;;
 esac

@@ -33,7 +33,7 @@ std::string CduExport() {
   }
   text += "}\n";
   for (int block = 0; block < 3; ++block) {
-    text += sep + "LowerLeftCornerCDU\nchildren are {\n" + sep + "Border\n-----------------\n}\n";
+    text += sep + "LowerLeftCornerCDU\nchildren are {\n" + sep + "Border\n[                      ]\n}\n";
   }
   return text;
 }
