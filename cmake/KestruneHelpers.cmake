@@ -53,6 +53,9 @@ endfunction()
 # One GoogleTest executable per module folder, registered as one ctest test.
 # The test's working directory is its fixture folder, tests/<module>/data, when it exists.
 function(kestrune_test name)
+  if(NOT KESTRUNE_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
