@@ -112,22 +112,22 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool RuleAllowsExecutable(const FirewallRule& rule, const FirewallRuleSpec& spec, const std::string& executablePath) {
-  return rule.enabled && rule.action == kFirewallActionAllow && rule.protocol == spec.protocol &&
-         rule.direction == spec.direction && EqualIgnoringAsciiCase(rule.applicationName, executablePath);
+bool RuleAllowsExecutable(const FirewallRule& rule, const FirewallRuleDefinition& wanted, const std::string& executablePath) {
+  return rule.enabled && rule.action == kFirewallActionAllow && rule.protocol == wanted.protocol &&
+         rule.direction == wanted.direction && EqualIgnoringAsciiCase(rule.applicationName, executablePath);
 }
 
 bool AddFirewallRules(FirewallPolicy& policy, const std::string& executablePath, std::ostream& out) {
   CFirewallRules rules(policy, out);
   if (rules.Init() < 0) return false;
-  for (const FirewallRuleSpec& spec : kServerFirewallRules) {
-    rules.AddRule(spec.name, "", executablePath, spec.protocol, spec.direction);
+  for (const FirewallRuleDefinition& wanted : kServerFirewallRules) {
+    rules.AddRule(wanted.name, "", executablePath, wanted.protocol, wanted.direction);
   }
   // Success means the traffic is really allowed now, not merely that every call was made.
   bool allAllowed = true;
-  for (const FirewallRuleSpec& spec : kServerFirewallRules) {
-    const FirewallLookup found = rules.FindRule(spec.name);
-    if (found.status != FirewallLookup::Status::Found || !RuleAllowsExecutable(found.rule, spec, executablePath)) {
+  for (const FirewallRuleDefinition& wanted : kServerFirewallRules) {
+    const FirewallLookup found = rules.FindRule(wanted.name);
+    if (found.status != FirewallLookup::Status::Found || !RuleAllowsExecutable(found.rule, wanted, executablePath)) {
       allAllowed = false;
     }
   }
@@ -137,10 +137,10 @@ bool AddFirewallRules(FirewallPolicy& policy, const std::string& executablePath,
 bool RemoveFirewallRules(FirewallPolicy& policy, std::ostream& out) {
   CFirewallRules rules(policy, out);
   if (rules.Init() < 0) return false;
-  for (const FirewallRuleSpec& spec : kServerFirewallRules) rules.RemoveRule(spec.name);
+  for (const FirewallRuleDefinition& wanted : kServerFirewallRules) rules.RemoveRule(wanted.name);
   bool noneLeft = true;
-  for (const FirewallRuleSpec& spec : kServerFirewallRules) {
-    if (rules.FindRule(spec.name).status != FirewallLookup::Status::NotFound) noneLeft = false;
+  for (const FirewallRuleDefinition& wanted : kServerFirewallRules) {
+    if (rules.FindRule(wanted.name).status != FirewallLookup::Status::NotFound) noneLeft = false;
   }
   return noneLeft;
 }

@@ -117,12 +117,12 @@ class CFirewallRules {
 };
 
 // The server's four rules, in the order they are added and removed.
-struct FirewallRuleSpec {
+struct FirewallRuleDefinition {
   const char* name;
   int32_t protocol;
   int32_t direction;
 };
-inline constexpr FirewallRuleSpec kServerFirewallRules[] = {
+inline constexpr FirewallRuleDefinition kServerFirewallRules[] = {
     {"Kestrune (TCP-In)", FirewallProtocol::Tcp, FirewallDirection::In},
     {"Kestrune (TCP-Out)", FirewallProtocol::Tcp, FirewallDirection::Out},
     {"Kestrune (UDP-In)", FirewallProtocol::Udp, FirewallDirection::In},
@@ -131,7 +131,7 @@ inline constexpr FirewallRuleSpec kServerFirewallRules[] = {
 
 // True when `rule` is an enabled allow rule of the given protocol and direction for `executablePath` (paths are
 // compared without regard to ASCII letter case, as Windows does).
-bool RuleAllowsExecutable(const FirewallRule& rule, const FirewallRuleSpec& spec, const std::string& executablePath);
+bool RuleAllowsExecutable(const FirewallRule& rule, const FirewallRuleDefinition& wanted, const std::string& executablePath);
 
 // Adds the four rules for `executablePath`. True only when all four exist afterwards and allow that executable.
 bool AddFirewallRules(FirewallPolicy& policy, const std::string& executablePath, std::ostream& out);

@@ -26,8 +26,8 @@ FirewallRule AllowRule(const std::string& name, int32_t protocol, int32_t direct
 }
 
 void AddAllFourRules(FakeFirewallPolicy& policy, const std::string& path) {
-  for (const auto& spec : kServerFirewallRules) {
-    policy.rules[spec.name] = AllowRule(spec.name, spec.protocol, spec.direction, path);
+  for (const auto& wanted : kServerFirewallRules) {
+    policy.rules[wanted.name] = AllowRule(wanted.name, wanted.protocol, wanted.direction, path);
   }
 }
 

@@ -37,10 +37,10 @@ TEST(FirewallRulesWin32, AddReportsOnlyWhatTheFirewallReallyHolds) {
   // Whatever the firewall says about its single steps, success means all four rules can be read back.
   CFirewallRules rules(*policy, out);
   bool allPresent = rules.Init() >= 0;
-  for (const auto& spec : kServerFirewallRules) {
-    const FirewallLookup found = rules.FindRule(spec.name);
+  for (const auto& wanted : kServerFirewallRules) {
+    const FirewallLookup found = rules.FindRule(wanted.name);
     allPresent = allPresent && found.status == FirewallLookup::Status::Found &&
-                 RuleAllowsExecutable(found.rule, spec, exe);
+                 RuleAllowsExecutable(found.rule, wanted, exe);
   }
   EXPECT_EQ(added, allPresent) << out.str();
   std::cout << "firewall add " << (added ? "succeeded" : "failed") << ", output:\n" << out.str();
@@ -81,9 +81,9 @@ TEST(FirewallRulesWin32, AddThatTheFirewallAcceptsCountsOnlyWhenTheRulesAreThere
   CFirewallRules rules(policy, out);
   ASSERT_GE(rules.Init(), 0);
   int present = 0;
-  for (const auto& spec : kServerFirewallRules) {
-    const FirewallLookup found = rules.FindRule(spec.name);
-    present += found.status == FirewallLookup::Status::Found && RuleAllowsExecutable(found.rule, spec, exe);
+  for (const auto& wanted : kServerFirewallRules) {
+    const FirewallLookup found = rules.FindRule(wanted.name);
+    present += found.status == FirewallLookup::Status::Found && RuleAllowsExecutable(found.rule, wanted, exe);
   }
   EXPECT_EQ(added, present == 4) << out.str();
   std::cout << "firewall accepted " << policy.addsReportedDone << " adds, " << present << " rules present, output:\n"
