@@ -1,0 +1,72 @@
+#include "ui/strings.h"
+
+#include <atomic>
+
+#include "ui/wnd.h"
+
+namespace kestrune::ui {
+namespace {
+
+std::atomic<LANGID> g_language{kEnglish};
+
+// Finds string id in its block of sixteen (RT_STRING block id / 16 + 1) in one language.
+bool FindInBlock(HMODULE module, UINT id, LANGID language, std::wstring& text) {
+  const HRSRC resource =
+      ::FindResourceExW(module, RT_STRING, MAKEINTRESOURCEW(id / 16 + 1), language);
+  if (resource == nullptr) return false;
+  const HGLOBAL loaded = ::LoadResource(module, resource);
+  if (loaded == nullptr) return false;
+  const auto* p = static_cast<const WCHAR*>(::LockResource(loaded));
+  const DWORD bytes = ::SizeofResource(module, resource);
+  if (p == nullptr) return false;
+  const WCHAR* end = p + bytes / sizeof(WCHAR);
+  // Each entry is a length followed by that many characters; skip to the entry of this id.
+  for (UINT i = 0; i < id % 16; ++i) {
+    if (p >= end) return false;
+    p += 1 + *p;
+  }
+  if (p >= end || *p == 0 || p + 1 + *p > end) return false;
+  text.assign(p + 1, *p);
+  return true;
+}
+
+}  // namespace
+
+std::wstring Widen(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring text(static_cast<size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
+  return text;
+}
+
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int n =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+bool SetLanguage(LANGID language) {
+  g_language = language;
+  if (::SetThreadUILanguage(language) == language) return true;
+  ::SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
+  return false;
+}
+
+LANGID Language() { return g_language; }
+
+std::wstring LoadText(UINT id, HMODULE module) {
+  if (module == nullptr) module = ResourceModule();
+  std::wstring text;
+  if (FindInBlock(module, id, g_language, text)) return text;
+  if (FindInBlock(module, id, kEnglish, text)) return text;
+  if (FindInBlock(module, id, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), text)) return text;
+  return {};
+}
+
+std::string LoadTextUtf8(UINT id, HMODULE module) { return Narrow(LoadText(id, module)); }
+
+}  // namespace kestrune::ui
