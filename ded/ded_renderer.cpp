@@ -1,0 +1,61 @@
+#include "ded/ded_renderer.h"
+
+#include <cstring>
+
+#include "indication/display_lock.h"
+
+namespace kestrune {
+namespace {
+
+bool TestHolds(const DedPageTest& test, const IndicationNode& first) {
+  if (!test.firstName.empty() && first.name != test.firstName) return false;
+  if (!test.firstValue.empty() && (!first.value || first.value->text != test.firstValue)) return false;
+  if (!test.thirdName.empty() && !ThirdItemNameIs(&first, test.thirdName)) return false;
+  return true;
+}
+
+const DedEntry* FindEntry(const DedPage& page, std::string_view name) {
+  for (const DedEntry& entry : page.entries) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool ThirdItemNameIs(const IndicationNode* list, std::string_view text) {
+  if (list == nullptr || list->next == nullptr || list->next->next == nullptr) return false;
+  return list->next->next->name == text;
+}
+
+const DedPage* SelectDedPage(const IndicationNode* list) {
+  if (list == nullptr) return nullptr;
+  for (const DedPageTest& test : DedPageTests()) {
+    if (TestHolds(test, *list)) return test.page;
+  }
+  return nullptr;
+}
+
+int LayOutDedPage(const DedPage& page, const IndicationNode* list, DedScreen& screen) {
+  for (const IndicationNode* item = list; item != nullptr; item = item->next) {
+    if (item->name.empty()) continue;
+    const DedEntry* entry = FindEntry(page, item->name);
+    if (entry == nullptr) continue;
+    PlaceDedText(entry->row, entry->column, item, screen, entry->attribute);
+  }
+  return 1;
+}
+
+int RenderDedScreen(const PacketHeader& /*header*/, const IndicationNode* list, uint8_t* screenArea) {
+  if (list == nullptr || screenArea == nullptr) return 0;
+
+  DedScreen screen{};
+  int result = 0;
+  if (const DedPage* page = SelectDedPage(list)) result = LayOutDedPage(*page, list, screen);
+
+  DisplayLockGuard lock;
+  std::memcpy(screenArea, screen.data(), screen.size());
+  return result;
+}
+
+}  // namespace kestrune
