@@ -1,0 +1,157 @@
+#include "cdu/cdu_layout.h"
+
+#include <cstdint>
+
+#include "cdu/cdu_text.h"
+
+namespace kestrune {
+namespace {
+
+using namespace cdu;
+
+constexpr CduEntry kCommonBlock[] = {
+    {Names("Asterisk"), 0, Fixed(0)},
+    {Names("PAGE"), 9, Fixed(18)},
+    {Names("PAGE_NUM"), 9, Fixed(19)},
+    {Names("ScratchString"), 9, Fixed(1), Always(), PlaceThenSetCursor()},
+    {Names("Cursor"), 9, CursorColumn()},
+    {Prefix("ANN"), 1, AnnColumn(), Always(), PlaceThenAdvanceAnn()},
+    {Names("NUM"), 1, Fixed(0)},
+    {Names("ScratchBorders"), 9, Fixed(0), Always(), ScratchBorders()},
+    {Names("CurrFlightPlanLetter0", "CurrFlightPlanLetter1"), 0, Fixed(9)},
+    {Names("CurrFlightPlanNumber"), 0, Fixed(10)},
+    {Names("CurrSteerPointNumber"), 0, Fixed(13)},
+    {Names("CurrSteerPointAsterisk"), 0, Fixed(13)},
+    {Names("DTSAS_EGI_STATUS"), 0, MinusBytes(23)},
+};
+
+// Running state of one layout call. Columns are 64-bit so that no value length can overflow them.
+struct LayoutState {
+  int64_t cursorColumn = 1;
+  int64_t annColumn = 1;
+  std::array<int, kCduPageVarCount> vars{};
+};
+
+bool NameIsOneOf(const CduNames& names, std::string_view name) {
+  for (std::string_view candidate : names) {
+    if (candidate.empty()) break;
+    if (candidate == name) return true;
+  }
+  return false;
+}
+
+bool VarIndexValid(int var) { return var >= 0 && var < kCduPageVarCount; }
+
+bool ConditionHolds(const CduCondition& when, const IndicationNode& previous, const LayoutState& state) {
+  switch (when.kind) {
+    case CduConditionKind::kAlways:
+      return true;
+    case CduConditionKind::kVarEquals:
+      return VarIndexValid(when.var) && state.vars[static_cast<size_t>(when.var)] == when.value;
+    case CduConditionKind::kPreviousNameIs:
+      return NameIsOneOf(when.names, previous.name);
+  }
+  return false;
+}
+
+int64_t ColumnFor(const CduColumn& column, const IndicationNode& item, const IndicationNode& previous,
+                  const LayoutState& state) {
+  switch (column.kind) {
+    case CduColumnKind::kFixed:
+      return column.n;
+    case CduColumnKind::kMinusChars:
+      return int64_t{column.n} - CountValueChars(&item);
+    case CduColumnKind::kMinusBytes:
+      return int64_t{column.n} - CduValueBytes(&item);
+    case CduColumnKind::kMinusPoint: {
+      if (!item.value) return column.n;
+      return int64_t{column.n} - FindDecimalPoint(item.value->text.c_str(), CduValueBytes(&item));
+    }
+    case CduColumnKind::kCursorColumn:
+      return state.cursorColumn;
+    case CduColumnKind::kAnnColumn:
+      return state.annColumn;
+    case CduColumnKind::kPreviousBytesPlus1:
+      return int64_t{CduValueBytes(&previous)} + 1;
+  }
+  return -1;
+}
+
+void PlaceAt(int row, int64_t column, const IndicationNode& item, CduScreen& screen) {
+  if (column < 0 || column >= kCduColumns) return;
+  PlaceCduText(row, static_cast<int>(column), &item, screen);
+}
+
+void ApplyEntry(const CduEntry& entry, const IndicationNode& item, const IndicationNode& previous,
+                LayoutState& state, CduScreen& screen) {
+  if (entry.effect.kind == CduEffectKind::kScratchBorders) {
+    screen.cells[9][0] = '[';
+    screen.cells[9][16] = ']';
+    return;
+  }
+  PlaceAt(entry.row, ColumnFor(entry.column, item, previous, state), item, screen);
+  int64_t bytes = CduValueBytes(&item);  // a missing value counts as 0 bytes
+  switch (entry.effect.kind) {
+    case CduEffectKind::kPlaceThenSetCursor:
+      state.cursorColumn = bytes + 1;
+      break;
+    case CduEffectKind::kPlaceThenAdvanceAnn:
+      state.annColumn += bytes + 1;
+      break;
+    case CduEffectKind::kPlaceThenSetVar:
+      if (VarIndexValid(entry.effect.var)) state.vars[static_cast<size_t>(entry.effect.var)] = entry.effect.value;
+      break;
+    default:
+      break;
+  }
+}
+
+// Applies the first entry of `entries` that takes the item; true when one did.
+bool ApplyFirstMatch(std::span<const CduEntry> entries, const IndicationNode& item, const IndicationNode& previous,
+                     LayoutState& state, CduScreen& screen) {
+  for (const CduEntry& entry : entries) {
+    if (!CduMatcherMatches(entry.match, item.name)) continue;
+    if (!ConditionHolds(entry.when, previous, state)) continue;
+    ApplyEntry(entry, item, previous, state, screen);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::span<const CduEntry> CduCommonBlock() { return kCommonBlock; }
+
+bool CduMatcherMatches(const CduMatcher& matcher, std::string_view name) {
+  switch (matcher.kind) {
+    case CduMatchKind::kNames:
+      return NameIsOneOf(matcher.names, name);
+    case CduMatchKind::kPrefix:
+      return name.starts_with(matcher.names[0]);
+    case CduMatchKind::kPrefixThenDigit: {
+      std::string_view prefix = matcher.names[0];
+      if (!name.starts_with(prefix) || name.size() <= prefix.size()) return false;
+      char next = name[prefix.size()];
+      return next >= matcher.digitLow && next <= matcher.digitHigh;
+    }
+  }
+  return false;
+}
+
+int RunCduPageLayout(const CduPageLayout& layout, const IndicationNode* items, CduScreen& screen) {
+  LayoutState state;
+  state.vars = layout.varStart;
+  const IndicationNode* previous = items;  // the first item is its own previous item
+  for (const IndicationNode* item = items; item != nullptr; previous = item, item = item->next) {
+    if (item->name.empty()) continue;  // skipped, but still the previous item of the next one
+    if (item->name == layout.title) {
+      PlaceAt(0, layout.titleColumn, *item, screen);
+      continue;
+    }
+    if (ApplyFirstMatch(kCommonBlock, *item, *previous, state, screen)) continue;
+    ApplyFirstMatch(layout.entries, *item, *previous, state, screen);
+  }
+  return 1;
+}
+
+}  // namespace kestrune
