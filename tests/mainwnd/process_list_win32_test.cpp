@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "mainwnd/model/process_list_win32.h"
+
+namespace kestrune {
+namespace {
+
+TEST(WtsProcessList, FindsThisTestProgramAndItsImagePath) {
+  WtsProcessList processes;
+  const auto id = FindProcessId(processes, "test_mainwnd.exe");
+  ASSERT_TRUE(id.has_value());
+  EXPECT_EQ(*id, GetCurrentProcessId());
+
+  const std::string path = GetProcessImagePathByName(processes, "TEST_MAINWND.EXE");
+  ASSERT_GE(path.size(), 16u);
+  EXPECT_EQ(path.substr(path.size() - 16), "test_mainwnd.exe");
+}
+
+TEST(WtsProcessList, SystemIdsHaveNoImagePath) {
+  EXPECT_EQ(GetProcessImagePath(0), L"");
+  EXPECT_EQ(GetProcessImagePath(3), L"");
+}
+
+TEST(CWTSBase, EnumerationListsThisProcess) {
+  CWTSBase wts;
+  WTS_PROCESS_INFOW* info = nullptr;
+  DWORD count = 0;
+  ASSERT_TRUE(wts.EnumerateProcesses(info, count));
+  bool found = false;
+  for (DWORD i = 0; i < count; ++i) found = found || info[i].ProcessId == GetCurrentProcessId();
+  CWTSBase::FreeMemory(info);
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace kestrune
