@@ -78,17 +78,15 @@ Probe MakeProbe(const CduLayoutRef& ref, const std::vector<CduEntry>& all, size_
   const CduEntry& e = all[entry];
   Probe probe;
   probe.items.push_back({"LowerLeftCornerCDU", nullptr});
-  if (entry == 0) {  // the title entry
-    probe.items.push_back({name, "X"});
-    Expect(probe, 0, layout.titleColumn, 'X');
-    return probe;
-  }
-  probe.items.push_back({std::string(layout.title), nullptr});
-  if (ref.pageNum != 0) {
+  bool titleEntry = entry == 0;
+  probe.items.push_back({titleEntry ? name : std::string(layout.title), titleEntry ? "X" : nullptr});
+  if (titleEntry) Expect(probe, 0, layout.titleColumn, 'X');
+  if (ref.pageNum != 0) {  // the wind pages render only with a PAGE_NUM choosing the layout
     static const char* const kDigits[] = {"0", "1", "2"};
     probe.items.push_back({"PAGE_NUM", kDigits[ref.pageNum]});
     Expect(probe, 9, 19, static_cast<uint16_t>('0' + ref.pageNum));
   }
+  if (titleEntry) return probe;
   if (e.when.kind == CduConditionKind::kVarEquals &&
       layout.varStart[static_cast<size_t>(e.when.var)] != e.when.value) {
     const CduEntry* setter = nullptr;
