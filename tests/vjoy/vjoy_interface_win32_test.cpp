@@ -23,13 +23,16 @@ constexpr int kMissingResource = 9999;
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The joystick's own entries in the temporary folder. Other tests running at the same time may create files
+// there too, so only names of ours are compared.
 std::set<std::wstring> TempEntries() {
   std::set<std::wstring> names;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW((GetTempFolder() + L"*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
-    names.insert(found.cFileName);
+    const std::wstring name = found.cFileName;
+    if (name.rfind(L"Kestrune-vJoy-", 0) == 0 || name.find(L"vJoy") != std::wstring::npos) names.insert(name);
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
