@@ -108,6 +108,10 @@ void CloseSocket(SocketHandle& socket);
 // Plain close, no linger change (the broadcast sockets). The handle becomes kInvalidSocket.
 void CloseSocketPlain(SocketHandle& socket);
 
+// Shuts both directions of a connected stream socket without closing the handle: the thread that owns the
+// socket sees its peer gone (a read returns at once) and closes it itself.
+void ShutdownSocket(SocketHandle socket);
+
 // A connected, blocking TCP socket to host:port, or kInvalidSocket. The host is a dotted IPv4 address or a name;
 // text that starts with a digit but is no IPv4 address is resolved as a name. A refused connection fails as soon
 // as it is reported; otherwise the wait lasts at most timeoutSeconds. The caller owns and closes the socket.

@@ -219,4 +219,9 @@ void CloseSocketPlain(SocketHandle& socket) {
   socket = kInvalidSocket;
 }
 
+void ShutdownSocket(SocketHandle socket) {
+  if (socket == kInvalidSocket) return;
+  shutdown(Fd(socket), SHUT_RDWR);
+}
+
 }  // namespace kestrune

@@ -239,4 +239,9 @@ void CloseSocketPlain(SocketHandle& socket) {
   socket = kInvalidSocket;
 }
 
+void ShutdownSocket(SocketHandle socket) {
+  if (socket == kInvalidSocket) return;
+  shutdown(Native(socket), SD_BOTH);
+}
+
 }  // namespace kestrune
