@@ -1,0 +1,206 @@
+// Latency of the main road over loopback: one script datagram in, the packet out at 8 registered phones.
+// Each sample sends one line from a script socket to the server core's UdpServer and waits until every phone has
+// read its whole packet. The same run measures the loopback UDP round trip (send, echo, receive) for comparison.
+// Reported as counters: p50 and p99 in microseconds, for the first and for the last of the 8 phones.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "indication/display_lock.h"
+#include "net/number_format.h"
+#include "net/server_core.h"
+#include "fanout/script_lines.h"
+
+namespace kestrune {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kPhones = 8;
+constexpr int kSamples = 400;
+
+double Percentile(std::vector<double> samples, double fraction) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  const size_t at = std::min(samples.size() - 1, static_cast<size_t>(fraction * static_cast<double>(samples.size())));
+  return samples[at];
+}
+
+bool ReadExactly(SocketHandle socket, size_t count) {
+  uint8_t buffer[4096];
+  while (count > 0) {
+    if (WaitReadable(socket, 5000) != WaitResult::Ready) return false;
+    const int got = ReceiveBytes(socket, buffer, static_cast<int>(std::min(count, sizeof buffer)));
+    if (got <= 0) return false;
+    count -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+void SendLine(SocketHandle socket, const std::string& line, uint16_t port) {
+  SendDatagram(socket, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()),
+               {kLoopbackAddress, port});
+}
+
+// The server core with 8 phones registered for the plane and device, the script connected and the plane current.
+struct Road {
+  Road(int plane, int device) {
+    InitWinsock();
+    InitDisplayLock();
+    ServerCoreOptions options;
+    options.tcpBindAddress = kLoopbackAddress;
+    options.runTimers = false;
+    core = std::make_unique<ServerCore>(std::move(options));
+    ok = core->Start();
+    script = CreateUdpSocket();
+    BindSocket(script, {kLoopbackAddress, 0});
+    for (int i = 0; i < kPhones; ++i) {
+      phones.push_back(ConnectWithTimeout("127.0.0.1", core->TcpPort(), 5));
+      PacketHeader header;
+      InitPacketHeader(header);
+      header.source = Source::Client;
+      header.dataType = DataType::Register;
+      header.planeId = static_cast<uint16_t>(plane);
+      header.device = static_cast<uint16_t>(device);
+      header.dataLength = 1;
+      uint8_t packet[kPacketHeaderSize + 1];
+      EncodePacketHeader(header, packet);
+      packet[kPacketHeaderSize] = '1';
+      SendAll(phones.back(), packet, sizeof packet);
+    }
+    std::string ping = "dcsworld,2,0,1,8,";
+    AppendInt(ping, plane);
+    ping += ",0,0";
+    SendLine(script, ping, core->UdpPort());
+    // The connection and the plane change send lines to the script and status bytes to the phones.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    core->Udp().SetLinkState(LinkState::Sending);
+    Drain();
+  }
+  ~Road() {
+    for (SocketHandle& phone : phones) CloseSocket(phone);
+    CloseSocketPlain(script);
+    core.reset();
+  }
+  void Drain() {
+    uint8_t buffer[65536];
+    for (SocketHandle phone : phones) {
+      while (WaitReadable(phone, 50) == WaitResult::Ready && ReceiveBytes(phone, buffer, sizeof buffer) > 0) {
+      }
+    }
+    Ipv4Endpoint from;
+    while (WaitReadable(script, 0) == WaitResult::Ready && ReceiveDatagram(script, buffer, sizeof buffer, from) >= 0) {
+    }
+  }
+
+  // One sample: microseconds until the first and until the last phone has read the whole packet.
+  bool Sample(const std::string& line, size_t packetSize, double& first, double& last) {
+    const auto start = Clock::now();
+    SendLine(script, line, core->UdpPort());
+    for (size_t i = 0; i < phones.size(); ++i) {
+      if (!ReadExactly(phones[i], packetSize)) return false;
+      const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      if (i == 0) first = us;
+      last = us;
+    }
+    return true;
+  }
+
+  std::unique_ptr<ServerCore> core;
+  SocketHandle script = kInvalidSocket;
+  std::vector<SocketHandle> phones;
+  bool ok = false;
+};
+
+void Report(benchmark::State& state, const std::vector<double>& first, const std::vector<double>& last) {
+  state.counters["first_p50_us"] = Percentile(first, 0.50);
+  state.counters["first_p99_us"] = Percentile(first, 0.99);
+  state.counters["last_p50_us"] = Percentile(last, 0.50);
+  state.counters["last_p99_us"] = Percentile(last, 0.99);
+}
+
+void RunRoad(benchmark::State& state, int plane, int device, const std::string& data, size_t packetSize) {
+  Road road(plane, device);
+  if (!road.ok) {
+    state.SkipWithError("the servers did not start");
+    return;
+  }
+  const std::string line = testing::DcsLine(data.size() < 100 ? 4 : 2, plane, device, data);
+  std::vector<double> first, last;
+  for (auto _ : state) {
+    for (int i = 0; i < kSamples; ++i) {
+      double f = 0, l = 0;
+      if (!road.Sample(line, packetSize, f, l)) {
+        state.SkipWithError("a phone missed its packet");
+        return;
+      }
+      first.push_back(f);
+      last.push_back(l);
+    }
+  }
+  Report(state, first, last);
+}
+
+// An A-10C CDU export: each of the 8 phones gets its own render, 508 bytes.
+void BM_CduExportTo8Phones(benchmark::State& state) {
+  const std::string page =
+      testing::ReadTextFile(std::string(KESTRUNE_SOURCE_DIR) + "/tools/simcockpit/displays/a10c_cdu_waypt.txt");
+  RunRoad(state, 2, 3, page, kScreenPacketSize);
+}
+
+// A values line of the A-10C: forwarded as it came.
+void BM_ValuesTo8Phones(benchmark::State& state) {
+  const std::string values = "0.7,0.6,1,0";
+  RunRoad(state, 2, 22, values, kPacketHeaderSize + values.size());
+}
+
+// The loopback UDP round trip: a datagram to an echo thread and back.
+void BM_LoopbackRoundTrip(benchmark::State& state) {
+  InitWinsock();
+  SocketHandle near = CreateUdpSocket();
+  SocketHandle far = CreateUdpSocket();
+  BindSocket(near, {kLoopbackAddress, 0});
+  BindSocket(far, {kLoopbackAddress, 0});
+  const Ipv4Endpoint farEnd = LocalEndpoint(far).value_or(Ipv4Endpoint{});
+  std::atomic<bool> stop{false};
+  std::thread echo([&] {
+    uint8_t buffer[2048];
+    while (!stop) {
+      if (WaitReadable(far, 20) != WaitResult::Ready) continue;
+      Ipv4Endpoint from;
+      const int count = ReceiveDatagram(far, buffer, sizeof buffer, from);
+      if (count > 0) SendDatagram(far, buffer, count, from);
+    }
+  });
+  const std::string line = "dcsworld,2,0,1,4,2,22,11,0.7,0.6,1,0";
+  std::vector<double> samples;
+  for (auto _ : state) {
+    for (int i = 0; i < kSamples; ++i) {
+      uint8_t buffer[2048];
+      const auto start = Clock::now();
+      SendDatagram(near, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()), farEnd);
+      Ipv4Endpoint from;
+      if (WaitReadable(near, 5000) != WaitResult::Ready) break;
+      ReceiveDatagram(near, buffer, sizeof buffer, from);
+      samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+  }
+  stop = true;
+  echo.join();
+  CloseSocketPlain(near);
+  CloseSocketPlain(far);
+  state.counters["p50_us"] = Percentile(samples, 0.50);
+  state.counters["p99_us"] = Percentile(samples, 0.99);
+}
+
+BENCHMARK(BM_LoopbackRoundTrip)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValuesTo8Phones)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CduExportTo8Phones)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kestrune

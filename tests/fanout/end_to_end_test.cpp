@@ -1,0 +1,379 @@
+// The main road end to end: the real export script under the simulated cockpit (lua5.1) talks to the server core's
+// UdpServer, and phones connected to its TcpServer receive the screens, the list, the values and the link status.
+// Everything runs on 127.0.0.1; discovery goes through a loopback adapter to 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "child_process.h"
+#include "fanout_test_support.h"
+#include "indication/display_lock.h"
+#include "net/server_core.h"
+
+namespace kestrune {
+namespace {
+
+using testing::ChildProcess;
+using testing::ExpectedCduWayptScreen;
+using testing::ExpectedDedCom1Screen;
+using testing::ExpectedUfcListText;
+using testing::HeaderBytes;
+using Bytes = std::vector<uint8_t>;
+
+struct Packet {
+  PacketHeader header;
+  Bytes bytes;  // header and data, as received
+};
+
+// A phone: connects to the client server, registers a plane and its displays, and collects every packet.
+class TestPhone {
+ public:
+  TestPhone(uint16_t tcpPort, bool reads = true) : reads_(reads) {
+    socket_ = ConnectWithTimeout("127.0.0.1", tcpPort, 5);
+    EXPECT_NE(socket_, kInvalidSocket);
+    if (reads_) reader_ = std::thread([this] { ReadLoop(); });
+  }
+  ~TestPhone() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+    CloseSocket(socket_);
+  }
+
+  // A registration: plane and device with the data '1', or device 999 with a device list.
+  void Register(uint16_t plane, uint16_t device, const std::string& data = "1") {
+    PacketHeader header;
+    InitPacketHeader(header);
+    header.source = Source::Client;
+    header.dataType = DataType::Register;
+    header.planeId = plane;
+    header.device = device;
+    header.dataLength = static_cast<uint32_t>(data.size());
+    Bytes packet(kPacketHeaderSize);
+    EncodePacketHeader(header, packet.data());
+    packet.insert(packet.end(), data.begin(), data.end());
+    EXPECT_TRUE(SendAll(socket_, packet.data(), packet.size()));
+  }
+
+  // Waits until a packet that the test accepts has arrived; returns it.
+  std::optional<Packet> WaitFor(const std::function<bool(const Packet&)>& wanted, int waitMs = 15000) {
+    std::unique_lock<std::mutex> guard(lock_);
+    std::optional<Packet> found;
+    changed_.wait_for(guard, std::chrono::milliseconds(waitMs), [&] {
+      for (const Packet& packet : packets_) {
+        if (wanted(packet)) {
+          found = packet;
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
+  }
+  std::vector<Packet> Packets() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return packets_;
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> guard(lock_);
+    packets_.clear();
+  }
+  size_t BytesReceived() const { return bytesReceived_.load(); }
+
+ private:
+  void ReadLoop() {
+    Bytes pending;
+    uint8_t buffer[65536];
+    while (!stop_) {
+      if (WaitReadable(socket_, 20) != WaitResult::Ready) continue;
+      const int count = ReceiveBytes(socket_, buffer, sizeof buffer);
+      if (count <= 0) return;
+      bytesReceived_ += static_cast<size_t>(count);
+      pending.insert(pending.end(), buffer, buffer + count);
+      PacketHeader header;
+      while (DecodePacketHeader(pending, header) && pending.size() - kPacketHeaderSize >= header.dataLength) {
+        const size_t size = kPacketHeaderSize + header.dataLength;
+        {
+          std::lock_guard<std::mutex> guard(lock_);
+          packets_.push_back({header, Bytes(pending.begin(), pending.begin() + static_cast<ptrdiff_t>(size))});
+        }
+        changed_.notify_all();
+        pending.erase(pending.begin(), pending.begin() + static_cast<ptrdiff_t>(size));
+      }
+    }
+  }
+
+  SocketHandle socket_ = kInvalidSocket;
+  bool reads_;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> bytesReceived_{0};
+  std::thread reader_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::vector<Packet> packets_;
+};
+
+bool IsLinkStatus(const Packet& packet, char status) {
+  return packet.header.dataType == DataType::LinkStatus && packet.bytes.size() == 29 && packet.bytes[28] == status;
+}
+
+// The program that runs lua5.1: under wine, the host system's program through wine's Z: drive.
+std::string LuaProgram() {
+#ifdef _WIN32
+  std::string path = "Z:" KESTRUNE_LUA51;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+#else
+  return KESTRUNE_LUA51;
+#endif
+}
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitDisplayLock();
+    ServerCoreOptions options;
+    options.tcpBindAddress = kLoopbackAddress;
+    options.udpPort = 0;
+    core = std::make_unique<ServerCore>(std::move(options));
+    ASSERT_TRUE(core->Start());
+  }
+  void TearDown() override { core.reset(); }
+
+  // Runs the simulated cockpit with the real export script for a few seconds of model time.
+  bool RunCockpit(ChildProcess& cockpit, int plane, int seconds) {
+    return cockpit.Start(LuaProgram(), {std::string(KESTRUNE_SOURCE_DIR) + "/tools/simcockpit/simcockpit.lua",
+                                        "--port", FormatInt(core->UdpPort()), "--plane", FormatInt(plane), "--fps",
+                                        "64", "--seconds", FormatInt(seconds), "--quiet"});
+  }
+
+  std::unique_ptr<ServerCore> core;
+};
+
+TEST_F(EndToEndTest, ExportScriptDisplaysReachTheRegisteredPhones) {
+  TestPhone cdu(core->TcpPort());
+  TestPhone ded(core->TcpPort());
+  TestPhone ufc(core->TcpPort());
+  cdu.Register(2, 3);
+  ded.Register(6, 6);
+  ufc.Register(1, 6);
+
+  struct Run {
+    int plane;
+    TestPhone* phone;
+    uint16_t device;
+    Bytes expected;
+  };
+  const std::string list = ExpectedUfcListText();
+  Bytes listPacket = HeaderBytes(2, 2, 1, 6, static_cast<uint32_t>(list.size()));
+  listPacket.insert(listPacket.end(), list.begin(), list.end());
+  Bytes cduPacket = HeaderBytes(2, 2, 2, 3, 480);
+  const Bytes cduScreen = ExpectedCduWayptScreen();
+  cduPacket.insert(cduPacket.end(), cduScreen.begin(), cduScreen.end());
+  Bytes dedPacket = HeaderBytes(2, 2, 6, 6, 480);
+  const Bytes dedScreen = ExpectedDedCom1Screen();
+  dedPacket.insert(dedPacket.end(), dedScreen.begin(), dedScreen.end());
+  Run runs[] = {{2, &cdu, 3, cduPacket}, {6, &ded, 6, dedPacket}, {1, &ufc, 6, listPacket}};
+
+  for (Run& run : runs) {
+    SCOPED_TRACE(run.plane);
+    for (TestPhone* phone : {&cdu, &ded, &ufc}) phone->Clear();
+    ChildProcess cockpit;
+    ASSERT_TRUE(RunCockpit(cockpit, run.plane, 4));
+
+    // The display arrives, byte for byte.
+    const auto display = run.phone->WaitFor([&](const Packet& p) { return p.header.dataType == DataType::Display; });
+    ASSERT_TRUE(display.has_value());
+    EXPECT_EQ(display->bytes, run.expected);
+    // Values come while the link is evaluated as sending.
+    const auto values = run.phone->WaitFor([](const Packet& p) { return p.header.dataType == DataType::Values; });
+    ASSERT_TRUE(values.has_value());
+    EXPECT_EQ(values->header.source, Source::Server);
+    EXPECT_EQ(values->header.planeId, run.plane);
+
+    EXPECT_TRUE(cockpit.Wait(20000));
+    // The script is gone once its port has closed and the pings have stopped.
+    for (TestPhone* phone : {&cdu, &ded, &ufc}) {
+      EXPECT_TRUE(phone->WaitFor([](const Packet& p) { return IsLinkStatus(p, '0'); }).has_value());
+    }
+    // Phones of the other planes got no display and no values of this plane.
+    for (TestPhone* phone : {&cdu, &ded, &ufc}) {
+      if (phone == run.phone) continue;
+      for (const Packet& packet : phone->Packets()) {
+        EXPECT_NE(packet.header.dataType, DataType::Display);
+        EXPECT_NE(packet.header.dataType, DataType::Values);
+      }
+    }
+    EXPECT_EQ(core->Plane().Get(), 0);
+  }
+}
+
+// A script that pings, falls silent with its port open, pings again and then closes: the phones get the status
+// bytes '1', '2', '3' and '0' in that order.
+TEST_F(EndToEndTest, LinkStatusFollowsThePausesOfTheScript) {
+  TestPhone phone(core->TcpPort());
+  phone.Register(2, 3);
+  // Wait until the registration has been handled: the record exists once the status of a later connection arrives.
+  SocketHandle script = CreateUdpSocket();
+  ASSERT_EQ(BindSocket(script, {kLoopbackAddress, 0}), 0);
+  const Ipv4Endpoint server{kLoopbackAddress, core->UdpPort()};
+  const auto ping = [&] {
+    const std::string line = "dcsworld,2,0,1,8,2,0,0";
+    SendDatagram(script, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()), server);
+  };
+  const auto pingFor = [&](std::chrono::milliseconds span) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      ping();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+  };
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  pingFor(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(phone.WaitFor([](const Packet& p) { return IsLinkStatus(p, '1'); }).has_value());
+  EXPECT_EQ(core->Plane().Get(), 2);
+  // Silent with the port open: paused.
+  ASSERT_TRUE(phone.WaitFor([](const Packet& p) { return IsLinkStatus(p, '2'); }, 8000).has_value());
+  pingFor(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(phone.WaitFor([](const Packet& p) { return IsLinkStatus(p, '3'); }, 8000).has_value());
+  CloseSocketPlain(script);
+  ASSERT_TRUE(phone.WaitFor([](const Packet& p) { return IsLinkStatus(p, '0'); }, 8000).has_value());
+
+  std::string order;
+  for (const Packet& packet : phone.Packets()) {
+    if (packet.header.dataType == DataType::LinkStatus) order += static_cast<char>(packet.bytes[28]);
+  }
+  EXPECT_EQ(order, "1230");
+  // The paused and resumed bytes carry the plane of that moment; the gone byte comes after the plane was cleared.
+  for (const Packet& packet : phone.Packets()) {
+    if (IsLinkStatus(packet, '2') || IsLinkStatus(packet, '3')) {
+      EXPECT_EQ(packet.header.planeId, 2);
+    }
+    if (IsLinkStatus(packet, '0')) {
+      EXPECT_EQ(packet.header.planeId, 0);
+    }
+  }
+}
+
+// A phone that never reads is closed after the send time-out; the phone beside it gets every values packet, and
+// the shutdown that follows is bounded.
+TEST_F(EndToEndTest, StalledPhoneDoesNotStopTheOtherAndShutdownStaysBounded) {
+  TestPhone stalled(core->TcpPort(), /*reads=*/false);
+  TestPhone healthy(core->TcpPort());
+  stalled.Register(0, 0, "");  // stays on plane 0, as does the healthy one: values of plane 0 reach both
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+  SocketHandle script = CreateUdpSocket();
+  ASSERT_EQ(BindSocket(script, {kLoopbackAddress, 0}), 0);
+  const Ipv4Endpoint server{kLoopbackAddress, core->UdpPort()};
+  const auto send = [&](const std::string& line) {
+    SendDatagram(script, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()), server);
+  };
+  send("dcsworld,2,0,1,8,0,0,0");
+  // Values are forwarded once the link is evaluated as sending.
+  core->Udp().SetLinkState(LinkState::Sending);
+  ASSERT_TRUE(healthy.WaitFor([](const Packet& p) { return IsLinkStatus(p, '1'); }).has_value());
+
+  // Phase one: values until the stalled phone's buffers are full and a send to it has timed out. While that
+  // send waits, the datagram thread waits with it, so lines sent meanwhile may be lost.
+  const auto anyClosing = [&] {
+    auto clients = core->Registry().Clients().Lock();
+    return std::any_of(clients.begin(), clients.end(), [](const ClientRecord& c) { return c.IsClosing(); });
+  };
+  const std::string stallLine = testing::DcsLine(4, 0, 25, std::string(8000, '7'));
+  const auto phaseOneEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int i = 0; !anyClosing() && std::chrono::steady_clock::now() < phaseOneEnd; ++i) {
+    send(stallLine);
+    // Pings keep the link sending.
+    if (i % 32 == 0) send("dcsworld,2,0,1,8,0,0,0");
+    if (i % 8 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(anyClosing());
+
+  // Phase two: with the stalled phone closed, and once the link is evaluated as sending again (the wait may have
+  // let it fall silent), the healthy phone gets every line.
+  for (int i = 0; i < 50; ++i) {
+    send("dcsworld,2,0,1,8,0,0,0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (i >= 12 && core->Udp().GetLinkState() == LinkState::Sending) break;
+  }
+  ASSERT_EQ(core->Udp().GetLinkState(), LinkState::Sending);
+  const std::string marked(1000, '8');
+  constexpr int kLines = 200;
+  for (int i = 0; i < kLines; ++i) {
+    send(testing::DcsLine(4, 0, 25, marked));
+    if (i % 32 == 0) send("dcsworld,2,0,1,8,0,0,0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const auto countMarked = [&] {
+    const std::vector<Packet> packets = healthy.Packets();
+    return std::count_if(packets.begin(), packets.end(), [](const Packet& p) {
+      return p.header.dataType == DataType::Values && p.bytes.size() == kPacketHeaderSize + 1000 && p.bytes.back() == '8';
+    });
+  };
+  healthy.WaitFor([&](const Packet&) { return false; }, 1000);
+  EXPECT_EQ(countMarked(), kLines);
+
+  const auto start = std::chrono::steady_clock::now();
+  core->Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  CloseSocketPlain(script);
+}
+
+TEST_F(EndToEndTest, DiscoveryAnnouncesTheClientServerPort) {
+  // Six receivers on 127.0.0.1 at consecutive free ports.
+  std::vector<SocketHandle> receivers;
+  uint16_t base = 0;
+  for (uint16_t candidate = 9100; candidate < 60000 && base == 0; candidate += 6) {
+    for (int i = 0; i < kDiscoveryPortCount; ++i) {
+      SocketHandle socket = CreateUdpSocket();
+      if (BindSocket(socket, {kLoopbackAddress, static_cast<uint16_t>(candidate + i)}) != 0) {
+        CloseSocketPlain(socket);
+        break;
+      }
+      receivers.push_back(socket);
+    }
+    if (receivers.size() == kDiscoveryPortCount) {
+      base = candidate;
+    } else {
+      for (SocketHandle& socket : receivers) CloseSocketPlain(socket);
+      receivers.clear();
+    }
+  }
+  ASSERT_NE(base, 0);
+
+  core.reset();
+  ServerCoreOptions options;
+  options.tcpBindAddress = kLoopbackAddress;
+  options.discoveryAdapters = std::make_unique<LoopbackAdapterSource>();
+  options.discoveryDestination = kLoopbackAddress;
+  options.discoveryBasePort = base;
+  options.runTimers = false;
+  core = std::make_unique<ServerCore>(std::move(options));
+  ASSERT_TRUE(core->Start());
+  core->BroadcastPresence();
+
+  const auto expected = BuildDiscoveryPacket(core->TcpPort());
+  for (SocketHandle& socket : receivers) {
+    ASSERT_EQ(WaitReadable(socket, 3000), WaitResult::Ready);
+    uint8_t buffer[256];
+    Ipv4Endpoint from;
+    const int count = ReceiveDatagram(socket, buffer, sizeof buffer, from);
+    EXPECT_EQ(Bytes(buffer, buffer + std::max(count, 0)), Bytes(expected.begin(), expected.end()));
+    EXPECT_NE(WaitReadable(socket, 100), WaitResult::Ready) << "one datagram per receiver";
+    CloseSocketPlain(socket);
+  }
+
+  // After shutdown has begun, nothing is broadcast.
+  core->Stop();
+  core->BroadcastPresence();
+}
+
+}  // namespace
+}  // namespace kestrune
