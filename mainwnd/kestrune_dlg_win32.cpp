@@ -1,0 +1,399 @@
+#include "mainwnd/kestrune_dlg_win32.h"
+
+#include <commctrl.h>
+
+#include "app/app_info_win32.h"
+#include "indication/display_lock.h"
+#include "mainwnd/adapter_list_win32.h"
+#include "mainwnd/dpi_scale.h"
+#include "resources/resource_ids.h"
+#include "ui/dpi.h"
+#include "ui/gdi.h"
+#include "ui/profile.h"
+#include "ui/shell.h"
+#include "ui/strings.h"
+#include "ui/thread.h"
+
+namespace kestrune {
+namespace {
+
+// String ids of this window.
+constexpr UINT kExitQuestion = 131;
+constexpr UINT kStatusLabel = 134;
+constexpr UINT kColumnName = 137;
+constexpr UINT kColumnItem = 138;
+constexpr UINT kColumnStatus = 139;
+constexpr UINT kColumnDescription = 140;
+constexpr UINT kColumnAddress = 141;
+constexpr UINT kColumnPort = 142;
+constexpr UINT kColumnType = 143;
+constexpr UINT kColumnSavedGames = 144;
+constexpr UINT kColumnInstalledPath = 145;
+constexpr UINT kWarningCaption = 186;
+constexpr UINT kNoInstallationText = 206;
+
+// System-menu commands added by the window (handled by OnSysCommand).
+constexpr UINT kMenuKorean = 0x9000;
+constexpr UINT kMenuEnglish = 0x9001;
+constexpr UINT kMenuRestoreOptions = 0x9002;
+constexpr UINT kMenuCheckUpdates = 0x9003;
+constexpr UINT kMenuChangeHistory = 0x9004;
+
+constexpr DWORD kListStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+
+struct MenuEntry {
+  UINT command;  // 0: separator
+  const wchar_t* text;
+};
+// Positions 3 to 8 of the system menu, by language.
+constexpr MenuEntry kKoreanMenu[] = {{kMenuKorean, L"한글"},
+                                     {kMenuEnglish, L"영어"},
+                                     {0, nullptr},
+                                     {kMenuRestoreOptions, L"원본 'options.lua' 파일로 복원"},
+                                     {kMenuCheckUpdates, L"업데이트 검사"},
+                                     {kMenuChangeHistory, L"변경내역 보기"}};
+constexpr MenuEntry kEnglishMenu[] = {{kMenuKorean, L"Korean"},
+                                      {kMenuEnglish, L"English"},
+                                      {0, nullptr},
+                                      {kMenuRestoreOptions, L"Restore to original 'options.lua'"},
+                                      {kMenuCheckUpdates, L"Check for updates"},
+                                      {kMenuChangeHistory, L"Change history"}};
+
+RECT ChildRectInParent(HWND parent, HWND child) {
+  RECT r{};
+  ::GetWindowRect(child, &r);
+  ::MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+}  // namespace
+
+HWND FindGameWindow() { return ::FindWindowW(nullptr, L"Digital Combat Simulator"); }
+
+CKestruneDlg::CKestruneDlg(bool startedWithSkip, MainWindowParts parts)
+    : ui::Dialog(IDD_MAIN),
+      startedWithSkip_(startedWithSkip),
+      core_(parts.core ? std::move(parts.core) : std::make_unique<NullServerCore>()),
+      udpServer_(*this, currentPlane_),
+      clientServer_(parts.clientServer ? std::move(parts.clientServer) : std::make_unique<NullClientServer>()),
+      discovery_(parts.discovery ? std::move(parts.discovery) : MakeAdapterListDiscovery()),
+      installations_(parts.installations ? std::move(parts.installations)
+                                         : std::make_unique<NullInstallations>()),
+      sideWorkers_(parts.sideWorkers ? std::move(parts.sideWorkers) : std::make_unique<NullSideWorkers>()) {
+  // The joystick member has written and loaded the vJoy libraries by now.
+  appIcon_ = static_cast<HICON>(::LoadImageW(ui::ResourceModule(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
+                                             LR_DEFAULTSIZE | LR_SHARED));
+  ::InitializeCriticalSectionAndSpinCount(&clientListLock_, 2000);
+  handCursor_ = ui::SystemCursor(IDC_HAND);
+  cellCursor_ = ui::LoadCursorResource(IDC_CELL_CURSOR);
+  capturesPerSecond_ = ui::RegistryProfile().GetInt(L"Settings", L"SCPS", 2);
+}
+
+CKestruneDlg::~CKestruneDlg() {
+  // The window is gone and every worker has been joined by OnDestroy; a window that was never shown has started
+  // none. Closing here again covers a window whose creation failed half way.
+  udpServer_.Close(kCloseWaitSeconds);
+  clientServer_->Close(kCloseWaitSeconds);
+  for (HBITMAP bitmap : menuBitmaps_) ::DeleteObject(bitmap);
+  ::DeleteCriticalSection(&clientListLock_);
+}
+
+// --- network handlers --------------------------------------------------------------------------------------
+
+int CKestruneDlg::OnDcsData(SocketHandle socket, const PacketHeader& header, uint8_t* data, int length,
+                            const Ipv4Endpoint& sender) {
+  if (!IsEnabled()) return 0;
+  return core_->OnDcsData(socket, header, data, length, sender);
+}
+int CKestruneDlg::OnDcsConnected(SocketHandle clients) { return IsEnabled() ? core_->OnDcsConnected(clients) : 0; }
+int CKestruneDlg::OnDcsPaused(SocketHandle clients) { return IsEnabled() ? core_->OnDcsPaused(clients) : 0; }
+int CKestruneDlg::OnDcsResumed(SocketHandle clients) { return IsEnabled() ? core_->OnDcsResumed(clients) : 0; }
+int CKestruneDlg::OnDcsDisconnected(SocketHandle clients) {
+  return IsEnabled() ? core_->OnDcsDisconnected(clients) : 0;
+}
+int CKestruneDlg::OnPlaneChanged(int plane) { return core_->OnPlaneChanged(plane); }
+int CKestruneDlg::OnClientAccepted(SocketHandle client) {
+  return IsEnabled() ? core_->OnClientAccepted(client) : 0;
+}
+int CKestruneDlg::OnClientData(SocketHandle client, const uint8_t* data, int length) {
+  return IsEnabled() ? core_->OnClientData(client, data, length) : 0;
+}
+int CKestruneDlg::OnClientClosed(SocketHandle client) { return IsEnabled() ? core_->OnClientClosed(client) : 0; }
+
+// --- message map -------------------------------------------------------------------------------------------
+
+const ui::MessageMap* CKestruneDlg::Messages() const {
+  static const ui::MessageEntry entries[] = {
+      ui::OnMessage(WM_SHOW_INSTANCE, &CKestruneDlg::OnShowInstance),
+      ui::OnMessage(WM_TIMER, &CKestruneDlg::OnTimer),
+      ui::OnMessage(WM_DESTROY, &CKestruneDlg::OnDestroy),
+      ui::OnMessage(WM_QUERYENDSESSION, &CKestruneDlg::OnQueryEndSession),
+      ui::OnMessage(WM_ENDSESSION, &CKestruneDlg::OnEndSession),
+  };
+  static const ui::MessageMap map{ui::Dialog::Messages(), entries};
+  return &map;
+}
+
+void CKestruneDlg::DoDataExchange(ui::DataExchange& dx) {
+  dx.Control(IDC_STATUS_LIST, statusList_);
+  dx.Control(IDC_ADAPTER_LIST, adapterList_);
+  dx.Control(IDC_CLIENT_LIST, clientList_);
+  dx.Control(IDC_INSTALLED_LIST, installedList_);
+  logoHolder_ = Item(IDC_LOGO_HOLDER);
+}
+
+// --- initialisation ----------------------------------------------------------------------------------------
+
+bool CKestruneDlg::OnInitDialog() {
+  ui::Dialog::OnInitDialog();
+  ui::SetMainWindow(Handle());
+  udpServer_.SetWaitPump([](int maxWaitMs) { ui::SleepDispatching(static_cast<DWORD>(maxWaitMs)); });
+
+  PrimaryScalePercent = ui::PrimaryMonitorScalePercent();
+  InitDisplayLock();
+
+  SetUpSystemMenu();
+
+  const ui::RegistryProfile profile;
+  serialSetting_ = profile.GetString(L"Settings", L"Serial", L"Off");
+
+  tooltip_.Create(Handle(), TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON);
+  tooltip_.SetMaxTipWidth(300);
+  tooltip_.SetDelayTime(TTDT_AUTOPOP, 3000);
+
+  // The simulator may already be running with a monitor setup written by an earlier run; its window then keeps
+  // its place until the user changes the export settings (the restart notice belongs to the export settings).
+  ui::SleepDispatching(500);
+  gameWindow_ = FindGameWindow();
+
+  // The debug view is created hidden here once it exists.
+
+  Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon_));
+  Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon_));
+
+  SetItemText(IDC_STATUS_LABEL, ui::Widen(StatusLabelText(ui::LoadTextUtf8(kStatusLabel), PrimaryScalePercent)));
+  SetText(FormatTitle());
+
+  SetUpLists();
+
+  wchar_t handleText[32];
+  ::swprintf(handleText, 32, L"%llu", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Handle())));
+  profile.WriteString(L"MainWindow", L"HWND", handleText);
+
+  discovery_->Init(kDiscoveryBase);
+  UpdateTrayIcon(NIM_ADD);
+
+  if (installations_->GetInstallationCount(true) == 0) {
+    ui::MessageBoxText(Handle(), ui::LoadText(kNoInstallationText), ui::LoadText(kWarningCaption),
+                       MB_OK | MB_ICONERROR);
+  }
+
+  SetTimer(kChecklistFirstTimer, 50);
+  if (startedWithSkip_) SetTimer(kChangeHistoryTimer, 1000);
+
+  PlaceHeader();
+
+  if (installations_->GetInstallationCount(false) > 0) {
+    // The capture clock starts here once the desktop capture exists.
+    SetTimer(kGameWindowTimer, 1000);
+    SetTimer(kIconPulseTimer, 50);
+  }
+
+  LoadLinkIcons();
+  LoadMenuBitmaps();
+  return true;
+}
+
+void CKestruneDlg::SetUpSystemMenu() {
+  const HMENU menu = ::GetSystemMenu(Handle(), FALSE);
+  if (menu == nullptr) return;
+  ::DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+  ::DeleteMenu(menu, SC_RESTORE, MF_BYCOMMAND);
+  ::DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+  ::InsertMenuW(menu, 2, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+
+  const bool korean = ui::RegistryProfile().GetInt(L"LANGUAGE", L"MENU", 0) != 0;
+  UINT position = 3;
+  for (const MenuEntry& entry : korean ? kKoreanMenu : kEnglishMenu) {
+    if (entry.command == 0) {
+      ::InsertMenuW(menu, position++, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const bool checked = entry.command == (korean ? kMenuKorean : kMenuEnglish);
+    ::InsertMenuW(menu, position++, MF_BYPOSITION | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED),
+                  entry.command, entry.text);
+  }
+  ApplyLanguage(korean);
+}
+
+void CKestruneDlg::ApplyLanguage(bool korean) {
+  // The string table of the chosen language serves every text loaded from here on. Relabelling controls that
+  // already show text is the language switch's work.
+  ui::SetLanguage(korean ? ui::kKorean : ui::kEnglish);
+}
+
+void CKestruneDlg::SetUpLists() {
+  // The status images serve three lists and the window owns them: the lists must not destroy them.
+  for (ui::ListView* list : {&statusList_, &adapterList_, &clientList_, &installedList_}) {
+    const LONG_PTR style = ::GetWindowLongPtrW(list->Handle(), GWL_STYLE);
+    ::SetWindowLongPtrW(list->Handle(), GWL_STYLE, style | LVS_SHAREIMAGELISTS);
+    list->SetExtendedStyle(kListStyles);
+  }
+  statusImages_.LoadBitmap(IDB_STATUS_IMAGES, 16, ILC_COLOR24, 10, 10, kMagenta);
+  adapterImages_.LoadBitmap(IDB_ADAPTER_IMAGES, 16, ILC_COLOR24, 11, 11, kMagenta);
+
+  statusList_.InsertColumn(0, ui::LoadText(kColumnItem), ScaleByDpi(100));
+  statusList_.InsertColumn(1, ui::LoadText(kColumnStatus), ScaleByDpi(60));
+  statusList_.InsertColumn(2, ui::LoadText(kColumnDescription), 500);
+  statusList_.SetImageList(statusImages_.Handle(), LVSIL_SMALL);
+
+  adapterList_.InsertColumn(0, ui::LoadText(kColumnName), ScaleByDpi(100));
+  adapterList_.InsertColumn(1, ui::LoadText(kColumnAddress), ScaleByDpi(90));
+  adapterList_.InsertColumn(2, ui::LoadText(kColumnPort), 60);
+  adapterList_.SetImageList(adapterImages_.Handle(), LVSIL_SMALL);
+
+  clientList_.InsertColumn(0, ui::LoadText(kColumnType), 70);
+  clientList_.InsertColumn(1, ui::LoadText(kColumnAddress), ScaleByDpi(90));
+  clientList_.InsertColumn(2, ui::LoadText(kColumnPort), 60);
+  clientList_.SetImageList(statusImages_.Handle(), LVSIL_SMALL);
+
+  installedList_.InsertColumn(0, ui::LoadText(kColumnSavedGames), 100);
+  installedList_.InsertColumn(1, ui::LoadText(kColumnInstalledPath), 500);
+  installedList_.SetImageList(statusImages_.Handle(), LVSIL_SMALL);
+}
+
+void CKestruneDlg::PlaceHeader() {
+  const RECT rate = ChildRectInParent(Handle(), Item(IDC_CAPTURE_RATE));
+  const RECT line = ChildRectInParent(Handle(), Item(IDC_HEADER_LINE));
+  headerRect_ = RECT{-1, 0, rate.right + 5, line.top};
+  if (logoHolder_ != nullptr) {
+    ::MoveWindow(logoHolder_, headerRect_.left, headerRect_.top, headerRect_.right - headerRect_.left,
+                 headerRect_.bottom - headerRect_.top, TRUE);
+    logoBitmap_ = reinterpret_cast<HBITMAP>(::SendMessageW(logoHolder_, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  }
+  logoRect_ = headerRect_;
+  exportIconRect_ = RECT{logoRect_.left + 6, logoRect_.top + 6, logoRect_.left + 6 + 40, logoRect_.top + 6 + 40};
+}
+
+void CKestruneDlg::LoadLinkIcons() {
+  linkIconImages_.LoadBitmap(IDB_LINK_ICONS, 64, ILC_COLOR32, 10, 10, kMagenta);
+  const int count = linkIconImages_.Count();
+  for (int i = 0; i < count && i < static_cast<int>(linkIcons_.size()); ++i) linkIcons_[i] = linkIconImages_.Icon(i);
+}
+
+void CKestruneDlg::LoadMenuBitmaps() {
+  ui::ImageList pictures;
+  if (!pictures.LoadBitmap(IDB_MENU_PICTURES, 16, ILC_COLOR24, 10, 10, kMagenta)) return;
+  for (int i = 0; i < pictures.Count(); ++i) {
+    const HICON icon = pictures.Icon(i);
+    if (icon == nullptr) continue;
+    if (const HBITMAP bitmap = ui::IconToMenuBitmap(icon)) menuBitmaps_.push_back(bitmap);
+    ::DestroyIcon(icon);
+  }
+}
+
+void CKestruneDlg::UpdateTrayIcon(DWORD request) {
+  if (request == NIM_DELETE && !trayIconAdded_) return;
+  ui::TrayIcon icon;
+  icon.owner = Handle();
+  icon.id = IDI_APP;
+  icon.icon = appIcon_;
+  icon.tip = FormatTitle();
+  icon.callbackMessage = WM_TRAY_NOTIFY;
+  const bool done = ui::UpdateTrayIcon(request, icon);
+  if (request == NIM_ADD) trayIconAdded_ = done;
+  if (request == NIM_DELETE) trayIconAdded_ = false;
+}
+
+// --- keyboard, session and instance messages ---------------------------------------------------------------
+
+bool CKestruneDlg::PreTranslateMessage(MSG& msg) {
+  if (tooltip_.Handle() != nullptr) tooltip_.RelayEvent(msg);
+  if (msg.message == WM_KEYDOWN) {
+    switch (msg.wParam) {
+      case VK_RETURN:
+        return true;  // the main window never closes on Enter
+      case VK_ESCAPE: {
+        KillTimer(kHelpTourTimer);
+        const int answer = ui::MessageBoxText(Handle(), ui::LoadText(kExitQuestion), ui::LoadText(kWarningCaption),
+                                              MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+        if (answer != IDOK) return true;
+        UpdateTrayIcon(NIM_DELETE);
+        ::PostQuitMessage(0);
+        return ui::Dialog::PreTranslateMessage(msg);
+      }
+      case VK_F1:
+        helpTourStep_ = 0;
+        SetTimer(kHelpTourTimer, 100);
+        return true;
+      default:
+        break;
+    }
+  }
+  return ui::Dialog::PreTranslateMessage(msg);
+}
+
+void CKestruneDlg::OnQueryEndSession(ui::Message& m) {
+  // Another program may still cancel the end of the session; the installations are restored only once it is
+  // certain (WM_ENDSESSION), so a cancelled log-off leaves the running server with its loading line in place.
+  m.result = TRUE;
+}
+
+void CKestruneDlg::OnEndSession(ui::Message& m) {
+  if (m.wParam != FALSE) installations_->RestoreInstallations();
+  m.result = 0;
+}
+
+void CKestruneDlg::OnShowInstance(ui::Message& m) {
+  // A second start asks this window to come to the front.
+  if (::IsIconic(Handle())) ::ShowWindow(Handle(), SW_RESTORE);
+  ::ShowWindow(Handle(), SW_SHOW);
+  ::SetForegroundWindow(Handle());
+  ::FlashWindow(Handle(), TRUE);
+  m.result = 0;
+}
+
+// --- shutdown ----------------------------------------------------------------------------------------------
+
+void CKestruneDlg::OnDestroy(ui::Message& m) {
+  Shutdown();
+  m.handled = false;  // the dialog's own processing follows
+}
+
+void CKestruneDlg::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+
+  // From here on the network handlers (but OnPlaneChanged), the broadcast, the client-list refresh and the
+  // capture tick do nothing.
+  enabled_.exchange(0);
+
+  sideWorkers_->StopCaptureClock();
+  sideWorkers_->StopBmsReader();
+  sideWorkers_->CloseIcpPort();
+
+  // Every wait below keeps handling sent messages: workers update this window's controls directly.
+  udpServer_.Close(kCloseWaitSeconds);
+  // The clients are told while their sockets are still open; only then does the client server stop, and each
+  // client socket is closed once, by its own connection thread.
+  core_->SendClosingPackets();
+  clientServer_->Close(kCloseWaitSeconds);
+
+  if (firewallRulesAdded_.load() == 1) RemoveServerFirewallRules();
+
+  ui::SleepDispatching(200);
+
+  installations_->RestoreInstallations();
+  installations_->RestoreGameCaption();
+  DeleteDisplayLock();
+
+  for (HICON& icon : linkIcons_) {
+    if (icon != nullptr) ::DestroyIcon(icon);
+    icon = nullptr;
+  }
+  UpdateTrayIcon(NIM_DELETE);
+  if (ui::MainWindow() == Handle()) ui::SetMainWindow(nullptr);
+}
+
+}  // namespace kestrune
