@@ -1,6 +1,6 @@
 // The start-up checklist as far as the window runs it today: a chain of one-shot timers, one status row per
-// step. Steps whose subsystem is not part of the program yet (discovery, simulator watch, export script, ICP
-// panel) only pass the chain on.
+// step. Steps whose subsystem is not part of the program yet (the discovery row, the ICP panel) only pass the
+// chain on; the simulator watch so far only evaluates the simulator link once a second.
 #include <iostream>
 #include <random>
 
@@ -26,12 +26,13 @@ constexpr UINT kTcpFailedText = 157;
 constexpr UINT kAdaptersFoundText = 164;
 constexpr UINT kUdpOpenText = 165;
 constexpr UINT kTcpOpenText = 166;
+constexpr UINT kExportScriptText = 170;
 constexpr UINT kJoystickReadyText = 230;
 
 constexpr int kImageFailed = 0;
 constexpr int kImageSuccess = 1;
 
-enum StatusRow { kRowFirewall = 0, kRowAdapters = 1, kRowUdp = 2, kRowTcp = 3, kRowJoystick = 8 };
+enum StatusRow { kRowFirewall = 0, kRowAdapters = 1, kRowUdp = 2, kRowTcp = 3, kRowExportScript = 6, kRowJoystick = 8 };
 
 // Replaces the first "%d" or "%s" of a string-table text.
 std::wstring FillIn(std::wstring text, const std::wstring& value) {
@@ -67,7 +68,15 @@ bool CKestruneDlg::SetStatusRow(int row, int image, const std::wstring& item, co
 
 void CKestruneDlg::OnTimer(ui::Message& m) {
   const UINT_PTR id = m.wParam;
-  if (id >= kChecklistFirstTimer && id <= kChecklistLastTimer) RunChecklistStep(static_cast<int>(id));
+  if (id >= kChecklistFirstTimer && id <= kChecklistLastTimer) {
+    RunChecklistStep(static_cast<int>(id));
+  } else if (id == kBroadcastTimer) {
+    BroadcastPresence();
+    if (IsEnabled()) core_->RefreshClientList();
+  } else if (id == kSimulatorWatchTimer) {
+    // The link's state over the last two seconds: sending, silent (paused) or gone.
+    if (IsEnabled()) udpServer_.UpdateLinkState(2);
+  }
   m.handled = false;
 }
 
@@ -97,12 +106,17 @@ void CKestruneDlg::RunChecklistStep(int step) {
     case 5:
       OpenClientServer();
       break;
+    case 7:
+      SetTimer(kSimulatorWatchTimer, 1000);
+      break;
+    case 8:
+      InstallExportScripts();
+      break;
     case 9:
       CheckJoystick();
       break;
     default:
-      // Discovery (6), the simulator watch (7), the export script (8) and the ICP panel (10) join the chain
-      // with their subsystems.
+      // The discovery row (6) and the ICP panel (10) join the chain with their subsystems.
       break;
   }
   ArmNextStep(step);
@@ -153,6 +167,17 @@ void CKestruneDlg::OpenClientServer() {
                open ? FillIn(ui::LoadText(kTcpOpenText), port) : ui::LoadText(kTcpFailedText));
   if (clientServer_->GetPort() == 0) return;  // no client server in the program
   for (int row = 0; row < adapterList_.ItemCount(); ++row) adapterList_.SetItemText(row, 2, port);
+}
+
+void CKestruneDlg::BroadcastPresence() {
+  // Nothing at shutdown, and nothing to announce before the simulator link is open.
+  if (!IsEnabled() || udpServer_.GetState() != SocketState::Running) return;
+  discovery_->Broadcast(clientServer_->GetPort());
+}
+
+void CKestruneDlg::InstallExportScripts() {
+  installations_->InstallExportScripts(clientServer_->GetPort());
+  SetStatusRow(kRowExportScript, kImageSuccess, L"", ui::LoadText(kStandBy), ui::LoadText(kExportScriptText));
 }
 
 void CKestruneDlg::CheckJoystick() {

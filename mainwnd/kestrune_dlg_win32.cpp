@@ -4,8 +4,8 @@
 
 #include "app/app_info_win32.h"
 #include "indication/display_lock.h"
-#include "mainwnd/adapter_list_win32.h"
 #include "mainwnd/dpi_scale.h"
+#include "mainwnd/kestrune_dlg_network.h"
 #include "resources/resource_ids.h"
 #include "ui/dpi.h"
 #include "ui/gdi.h"
@@ -60,6 +60,16 @@ constexpr MenuEntry kEnglishMenu[] = {{kMenuKorean, L"Korean"},
                                       {kMenuCheckUpdates, L"Check for updates"},
                                       {kMenuChangeHistory, L"Change history"}};
 
+// The discovery broadcaster over the system's adapters. With KESTRUNE_DISCOVERY=loopback in the environment (the
+// GUI tests) its packets go to 127.0.0.1 instead of the limited broadcast address, so none leaves this machine.
+std::unique_ptr<IDiscovery> MakeDiscovery() {
+  wchar_t mode[16] = {};
+  const DWORD length = ::GetEnvironmentVariableW(L"KESTRUNE_DISCOVERY", mode, 16);
+  const bool loopback = length > 0 && length < 16 && std::wstring(mode) == L"loopback";
+  return std::make_unique<BroadcastDiscovery>(MakeSystemAdapterSource(),
+                                              loopback ? kLoopbackAddress : kLimitedBroadcastAddress);
+}
+
 RECT ChildRectInParent(HWND parent, HWND child) {
   RECT r{};
   ::GetWindowRect(child, &r);
@@ -74,14 +84,19 @@ HWND FindGameWindow() { return ::FindWindowW(nullptr, L"Digital Combat Simulator
 CKestruneDlg::CKestruneDlg(bool startedWithSkip, MainWindowParts parts)
     : ui::Dialog(IDD_MAIN),
       startedWithSkip_(startedWithSkip),
-      core_(parts.core ? std::move(parts.core) : std::make_unique<NullServerCore>()),
       udpServer_(*this, currentPlane_),
-      clientServer_(parts.clientServer ? std::move(parts.clientServer) : std::make_unique<NullClientServer>()),
-      discovery_(parts.discovery ? std::move(parts.discovery) : MakeAdapterListDiscovery()),
-      installations_(parts.installations ? std::move(parts.installations)
-                                         : std::make_unique<NullInstallations>()),
+      core_(std::move(parts.core)),
+      clientServer_(std::move(parts.clientServer)),
+      discovery_(parts.discovery ? std::move(parts.discovery) : MakeDiscovery()),
+      installations_(parts.installations ? std::move(parts.installations) : MakeSimulatorInstallations()),
       sideWorkers_(parts.sideWorkers ? std::move(parts.sideWorkers) : std::make_unique<NullSideWorkers>()) {
-  // The joystick member has written and loaded the vJoy libraries by now.
+  // The joystick member has written and loaded the vJoy libraries by now. The client server reports to this
+  // window, which forwards to the core; every wait of its shutdown keeps this thread's sent messages handled.
+  if (!core_) core_ = std::make_unique<WindowServerCore>(udpServer_, currentPlane_, joystick_);
+  if (!clientServer_) {
+    clientServer_ = std::make_unique<TcpClientServer>(
+        *this, [](int maxWaitMs) { ui::SleepDispatching(static_cast<DWORD>(maxWaitMs)); });
+  }
   appIcon_ = static_cast<HICON>(::LoadImageW(ui::ResourceModule(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
                                              LR_DEFAULTSIZE | LR_SHARED));
   ::InitializeCriticalSectionAndSpinCount(&clientListLock_, 2000);
@@ -119,7 +134,12 @@ int CKestruneDlg::OnClientAccepted(SocketHandle client) {
 int CKestruneDlg::OnClientData(SocketHandle client, const uint8_t* data, int length) {
   return IsEnabled() ? core_->OnClientData(client, data, length) : 0;
 }
-int CKestruneDlg::OnClientClosed(SocketHandle client) { return IsEnabled() ? core_->OnClientClosed(client) : 0; }
+int CKestruneDlg::OnClientClosed(SocketHandle client) {
+  // The record goes with its socket even at shutdown: the closing packets must not reach a closed handle, or a
+  // handle the system has since given to another connection.
+  const int result = core_->OnClientClosed(client);
+  return IsEnabled() ? result : 0;
+}
 
 // --- message map -------------------------------------------------------------------------------------------
 
@@ -378,7 +398,9 @@ void CKestruneDlg::Shutdown() {
   // The clients are told while their sockets are still open; only then does the client server stop, and each
   // client socket is closed once, by its own connection thread.
   core_->SendClosingPackets();
+  ui::SleepDispatching(100);  // time for the clients to read the closing packet
   clientServer_->Close(kCloseWaitSeconds);
+  discovery_->Close();
 
   if (firewallRulesAdded_.load() == 1) RemoveServerFirewallRules();
 

@@ -44,7 +44,7 @@ inline constexpr UINT_PTR kChangeHistoryTimer = 3333;
 // The base port of the discovery broadcast.
 inline constexpr uint16_t kDiscoveryBase = 9100;
 
-// The subsystems the window drives; any left empty gets its stand-in.
+// The subsystems the window drives; any left empty gets the program's own (the network parts) or its stand-in.
 struct MainWindowParts {
   std::unique_ptr<IServerCore> core;
   std::unique_ptr<IClientServer> clientServer;
@@ -99,6 +99,7 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   void OnQueryEndSession(ui::Message& m);
   void OnEndSession(ui::Message& m);
   void OnShowInstance(ui::Message& m);
+  void BroadcastPresence();
 
   // Initialisation steps.
   void SetUpSystemMenu();
@@ -116,6 +117,7 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   void ListAdapters();
   void OpenSimulatorLink();
   void OpenClientServer();
+  void InstallExportScripts();
   void CheckJoystick();
   void RemoveServerFirewallRules();
 
@@ -124,8 +126,8 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
 
   bool startedWithSkip_;
   CurrentPlane currentPlane_;
-  std::unique_ptr<IServerCore> core_;
   UdpServer udpServer_;
+  std::unique_ptr<IServerCore> core_;
   std::unique_ptr<IClientServer> clientServer_;
   std::unique_ptr<IDiscovery> discovery_;
   std::unique_ptr<IInstallations> installations_;
@@ -167,6 +169,9 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   bool trayIconAdded_ = false;
   bool shutDown_ = false;
 };
+
+// The simulator installations over the system's registry, folders and files.
+std::unique_ptr<IInstallations> MakeSimulatorInstallations();
 
 // The top-level window titled "Digital Combat Simulator", or null.
 HWND FindGameWindow();

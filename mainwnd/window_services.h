@@ -1,7 +1,8 @@
 #pragma once
 // What the main window drives in the other subsystems, each behind a small interface. The window owns one object
-// of each kind; until a subsystem provides its own, the Null* class stands in for it and does nothing (it reports
-// "not available" where a result is asked for, so no status row ever shows a success that did not happen).
+// of each kind. The network parts are in kestrune_dlg_network.h; until the other subsystems provide their own,
+// the Null* class stands in for them and does nothing (it reports "not available" where a result is asked for, so
+// no status row ever shows a success that did not happen).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@ namespace kestrune {
 // to it while its handlers are enabled.
 class IServerCore : public INetworkHandler {
  public:
+  // The client-list refresh of the 1.5-second timer: greys idle rows, drops rows of connections that have gone.
+  virtual void RefreshClientList() = 0;
   // Sends every connected client the 28-byte closing packet (source 2, data type 8) while its socket is still
-  // open, then gives the clients 100 ms to read it. Runs at shutdown before the client server stops.
+  // open. Runs at shutdown before the client server stops.
   virtual void SendClosingPackets() = 0;
 };
 
@@ -46,6 +49,10 @@ class IDiscovery {
   virtual std::vector<AdapterRow> Adapters() const = 0;
   // The number of adapter records (also those without an address).
   virtual int AdapterCount() const = 0;
+  // Sends the discovery packet that announces the client server's port through every adapter socket.
+  virtual void Broadcast(uint16_t tcpPort) = 0;
+  // Closes the adapter sockets.
+  virtual void Close() = 0;
 };
 
 // The simulator installations and the files the server writes into them.
@@ -54,7 +61,11 @@ class IInstallations {
   virtual ~IInstallations() = default;
   // The number of installations; with discover, an empty list is first filled by searching for them.
   virtual int GetInstallationCount(bool discover) = 0;
+  // The installation pass for every installation with the client server's port (export script, loading line,
+  // backups, options), then the installed-games rows. The number of installations whose script is not in place.
+  virtual int InstallExportScripts(uint16_t port) = 0;
   // Takes the loading line out of every Export.lua and puts the ".org" backups back; the number of installations.
+  // Nothing happens before the installation pass has run in this run of the program.
   virtual int RestoreInstallations() = 0;
   // Puts the simulator window's caption back when the server had removed it.
   virtual void RestoreGameCaption() = 0;
@@ -72,32 +83,10 @@ class ISideWorkers {
 
 // --- stand-ins ---------------------------------------------------------------------------------------------
 
-class NullServerCore final : public IServerCore {
- public:
-  // 1 keeps the datagram thread running; the core that is missing would render and fan the export out here.
-  int OnDcsData(SocketHandle, const PacketHeader&, uint8_t*, int, const Ipv4Endpoint&) override { return 1; }
-  int OnDcsConnected(SocketHandle) override { return 1; }
-  int OnDcsPaused(SocketHandle) override { return 1; }
-  int OnDcsResumed(SocketHandle) override { return 1; }
-  int OnDcsDisconnected(SocketHandle) override { return 1; }
-  int OnPlaneChanged(int) override { return 1; }
-  int OnClientAccepted(SocketHandle) override { return 1; }
-  int OnClientData(SocketHandle, const uint8_t*, int) override { return 1; }
-  int OnClientClosed(SocketHandle) override { return 1; }
-  void SendClosingPackets() override {}
-};
-
-class NullClientServer final : public IClientServer {
- public:
-  bool IsRunning() const override { return false; }
-  bool StartOnFreePort() override { return false; }
-  uint16_t GetPort() const override { return 0; }
-  void Close(int) override {}
-};
-
 class NullInstallations final : public IInstallations {
  public:
   int GetInstallationCount(bool) override { return 0; }
+  int InstallExportScripts(uint16_t) override { return 0; }
   int RestoreInstallations() override { return 0; }
   void RestoreGameCaption() override {}
 };

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,69 @@ std::vector<std::vector<std::wstring>> ExpectedAdapterRows() {
   return rows;
 }
 
+// The port in the client server's status text "Mobile Com-Server <N> open success"; 0 when there is none.
+int PortInStatusText(const std::wstring& text) {
+  const size_t open = text.find(L'<');
+  const size_t close = text.find(L'>');
+  if (open == std::wstring::npos || close == std::wstring::npos || close <= open + 1) return 0;
+  return std::stoi(text.substr(open + 1, close - open - 1));
+}
+
+// A phone's connection to the client server on loopback; invalid when it could not connect.
+SOCKET ConnectPhone(int port) {
+  const SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (s == INVALID_SOCKET) return s;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = ::htons(static_cast<u_short>(port));
+  address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
+  DWORD timeoutMs = 15000;
+  ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs), sizeof timeoutMs);
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::closesocket(s);
+    return INVALID_SOCKET;
+  }
+  return s;
+}
+
+// Every byte the phone receives until the server closes the connection (or the receive time-out).
+std::vector<uint8_t> ReceiveUntilClosed(SOCKET s) {
+  std::vector<uint8_t> bytes;
+  char buffer[512];
+  for (;;) {
+    const int n = ::recv(s, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  return bytes;
+}
+
+// A socket that receives datagrams on 127.0.0.1 at the port; invalid when the port is taken.
+SOCKET ListenForDatagrams(int port) {
+  const SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (s == INVALID_SOCKET) return s;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = ::htons(static_cast<u_short>(port));
+  address.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
+  DWORD timeoutMs = 5000;
+  ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeoutMs), sizeof timeoutMs);
+  if (::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::closesocket(s);
+    return INVALID_SOCKET;
+  }
+  return s;
+}
+
 class KestruneProgram : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    WSADATA data;
+    ::WSAStartup(MAKEWORD(2, 2), &data);
+    // The program inherits this: its discovery packets go to 127.0.0.1, never to the network.
+    ::SetEnvironmentVariableW(L"KESTRUNE_DISCOVERY", L"loopback");
+  }
+  static void TearDownTestSuite() { ::WSACleanup(); }
   void SetUp() override { SetProfileInt(L"LANGUAGE", L"MENU", 0); }
   void TearDown() override {
     for (Program& p : started_) Release(p);
@@ -152,6 +215,52 @@ TEST_F(KestruneProgram, SecondStartWarnsAndBringsTheFirstToTheFront) {
 
   EXPECT_TRUE(WaitUntil([&] { return ::IsIconic(main) == FALSE; }, kWaitMs));
   EXPECT_EQ(ExitByQuestion(first, main), std::optional<DWORD>(0));
+}
+
+TEST_F(KestruneProgram, AnnouncesItsPortAndTellsConnectedPhonesItIsClosing) {
+  Program program;
+  const HWND main = StartToMainWindow(program);
+  ASSERT_NE(main, nullptr);
+  int port = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const auto rows = ReadListView(::GetDlgItem(main, 1000), 3);
+        if (rows.size() > 3) port = PortInStatusText(rows[3][2]);
+        return port != 0;
+      },
+      kWaitMs));
+
+  // Every 1.5 s the server announces the client server's port on ports 9100 to 9105; the tests keep it on
+  // 127.0.0.1. Without an adapter with an address there is no socket to send it through.
+  if (!ExpectedAdapterRows().empty()) {
+    const SOCKET listener = ListenForDatagrams(9105);
+    ASSERT_NE(listener, INVALID_SOCKET);
+    uint8_t packet[64] = {};
+    const int length = ::recv(listener, reinterpret_cast<char*>(packet), sizeof packet, 0);
+    ::closesocket(listener);
+    // The header with source 2 (server), type 1 and length 6, then u32 0 and the port.
+    const std::vector<uint8_t> expected = {'d', 'c', 's', 'w', 'o', 'r', 'l', 'd', 2, 0, 0, 0, 2, 0, 0, 0, 1,
+                                           0,   0,   0,   0,   0,   0,   0,   6,   0,   0, 0, 0, 0, 0, 0,
+                                           static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)};
+    ASSERT_EQ(length, 34);
+    EXPECT_EQ(std::vector<uint8_t>(packet, packet + length), expected);
+  }
+
+  std::array<SOCKET, 2> phones{};
+  for (SOCKET& phone : phones) {
+    phone = ConnectPhone(port);
+    ASSERT_NE(phone, INVALID_SOCKET);
+  }
+  ::Sleep(1000);  // the server's connection threads take the phones into the registry
+  EXPECT_EQ(ExitByQuestion(program, main), std::optional<DWORD>(0));
+
+  // The header alone: "dcsworld", version 2.0, source 2 (server), type 8 (closing), plane 0, device 0, length 0.
+  const std::vector<uint8_t> closing = {'d', 'c', 's', 'w', 'o', 'r', 'l', 'd', 2, 0, 0, 0, 2, 0,
+                                        0,   0,   8,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0};
+  for (SOCKET phone : phones) {
+    EXPECT_EQ(ReceiveUntilClosed(phone), closing);
+    ::closesocket(phone);
+  }
 }
 
 }  // namespace

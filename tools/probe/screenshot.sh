@@ -12,6 +12,8 @@ BUILD="$(realpath "${1:-${KESTRUNE_BUILD_DIR:-$ROOT/build}}")"
 WIN="$BUILD/win"
 OUT="$BUILD/screenshots"
 PROGRAM="$WIN/app/Kestrune.exe"
+# Discovery stays on this machine: the program announces itself to 127.0.0.1 only.
+export KESTRUNE_DISCOVERY=loopback
 PROBE="$WIN/tools/probe/kestrune-probe.exe"
 for f in "$PROGRAM" "$PROBE"; do [ -f "$f" ] || { echo "missing $f: run ./build.sh win first" >&2; exit 2; }; done
 command -v import >/dev/null || { echo "ImageMagick's import is needed (apt-get install imagemagick)" >&2; exit 2; }
