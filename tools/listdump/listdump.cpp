@@ -1,4 +1,4 @@
-// kestrune-inspect <file> <device>: parses a list_indication dump the way the server does and prints its items,
+// kestrune-listdump <file> <device>: parses a list_indication dump the way the server does and prints its items,
 // their values and the plane the display identification finds.
 #include <cstdio>
 #include <fstream>
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: kestrune-inspect <file> <device>\n");
+    std::fprintf(stderr, "usage: kestrune-listdump <file> <device>\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
