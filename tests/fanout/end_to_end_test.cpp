@@ -278,9 +278,6 @@ TEST_F(EndToEndTest, LinkStatusFollowsThePausesOfTheScript) {
 // A phone that never reads is closed after the send time-out; the phone beside it gets every values packet, and
 // the shutdown that follows is bounded.
 TEST_F(EndToEndTest, StalledPhoneDoesNotStopTheOtherAndShutdownStaysBounded) {
-  // On some runs the stalled phone is never closed within the 30 s budget although the other phone keeps
-  // receiving; until the cause is found this test would fail at random, so it is skipped unless asked for.
-  if (std::getenv("KESTRUNE_RUN_STALL_TEST") == nullptr) GTEST_SKIP() << "set KESTRUNE_RUN_STALL_TEST=1 to run";
   TestPhone stalled(core->TcpPort(), /*reads=*/false);
   TestPhone healthy(core->TcpPort());
   stalled.Register(0, 0, "");  // stays on plane 0, as does the healthy one: values of plane 0 reach both
@@ -299,19 +296,26 @@ TEST_F(EndToEndTest, StalledPhoneDoesNotStopTheOtherAndShutdownStaysBounded) {
 
   // Phase one: values until the stalled phone's buffers are full and a send to it has timed out. While that
   // send waits, the datagram thread waits with it, so lines sent meanwhile may be lost.
-  const auto anyClosing = [&] {
+  // The stalled phone's record is marked closing when a send fails, and goes from the registry as soon as its
+  // connection thread has seen the end of the connection, which can be before this loop looks again.
+  const auto stalledClosed = [&] {
     auto clients = core->Registry().Clients().Lock();
-    return std::any_of(clients.begin(), clients.end(), [](const ClientRecord& c) { return c.IsClosing(); });
+    return clients.size() < 2 ||
+           std::any_of(clients.begin(), clients.end(), [](const ClientRecord& c) { return c.IsClosing(); });
   };
+  for (int i = 0; i < 100 && core->Registry().Clients().Lock().size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(core->Registry().Clients().Lock().size(), 2u);
   const std::string stallLine = testing::DcsLine(4, 0, 25, std::string(8000, '7'));
   const auto phaseOneEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  for (int i = 0; !anyClosing() && std::chrono::steady_clock::now() < phaseOneEnd; ++i) {
+  for (int i = 0; !stalledClosed() && std::chrono::steady_clock::now() < phaseOneEnd; ++i) {
     send(stallLine);
     // Pings keep the link sending.
     if (i % 32 == 0) send("dcsworld,2,0,1,8,0,0,0");
     if (i % 8 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ASSERT_TRUE(anyClosing()) << "healthy phone packets: " << healthy.Packets().size()
+  ASSERT_TRUE(stalledClosed()) << "healthy phone packets: " << healthy.Packets().size()
                             << ", link state " << static_cast<int>(core->Udp().GetLinkState());
 
   // Phase two: with the stalled phone closed, and once the link is evaluated as sending again (the wait may have
