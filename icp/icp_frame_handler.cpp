@@ -23,8 +23,6 @@ bool IsBlank(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-bool UdpScriptLink::SendTo(std::string_view line) { return server_.SendTo(line); }
-
 int ParseIcpNumber(const uint8_t* bytes, size_t count) {
   size_t i = 0;
   while (i < count && IsBlank(bytes[i])) ++i;
@@ -104,7 +102,7 @@ void IcpFrameHandler::OnKey(int key, int state) {
   } else if (plane == kPlaneFa18c || plane == kPlaneA10c) {
     line = IcpInputIgnored(key, state);
   }
-  if (!line.empty()) script_.SendTo(line);
+  if (!line.empty()) script_.SendLine(line);
 }
 
 void IcpFrameHandler::OnWheel(int index, int value) {
@@ -115,7 +113,7 @@ void IcpFrameHandler::OnWheel(int index, int value) {
   } else if (plane == kPlaneF16cBms) {
     IcpAnalogToKeystroke(keyboard_, wheels_, index, value);
   }
-  if (!line.empty()) script_.SendTo(line);
+  if (!line.empty()) script_.SendLine(line);
 }
 
 }  // namespace kestrune

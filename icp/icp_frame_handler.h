@@ -15,23 +15,15 @@
 #include "icp/icp_commands.h"
 #include "icp/lcd_chars.h"
 #include "net/current_plane.h"
+#include "net/script_link.h"
 
 namespace kestrune {
-
-class UdpServer;
 
 // The panel's serial port: one write of one LCD line. Its result is not looked at.
 class IIcpPanelPort {
  public:
   virtual ~IIcpPanelPort() = default;
   virtual void WriteLine(const uint8_t* data, size_t length) = 0;
-};
-
-// The export script's link (UdpServer::SendTo).
-class IScriptLink {
- public:
-  virtual ~IScriptLink() = default;
-  virtual bool SendTo(std::string_view line) = 0;
 };
 
 // Where the panel's DED rows come from. Each copy comes from one whole render or one whole copy.
@@ -53,16 +45,6 @@ class DisplayDedLineSource final : public IDedLineSource {
  private:
   std::span<const uint8_t> displayBuffer_;
   const BmsDedBuffer& bms_;
-};
-
-// UdpServer as the script link.
-class UdpScriptLink final : public IScriptLink {
- public:
-  explicit UdpScriptLink(UdpServer& server) : server_(server) {}
-  bool SendTo(std::string_view line) override;
-
- private:
-  UdpServer& server_;
 };
 
 inline constexpr size_t kIcpLineRequestBytes = 6;

@@ -85,14 +85,13 @@ CKestruneDlg::CKestruneDlg(bool startedWithSkip, MainWindowParts parts)
     : ui::Dialog(IDD_MAIN),
       startedWithSkip_(startedWithSkip),
       udpServer_(*this, currentPlane_),
-      core_(std::move(parts.core)),
       clientServer_(std::move(parts.clientServer)),
       discovery_(parts.discovery ? std::move(parts.discovery) : MakeDiscovery()),
       installations_(parts.installations ? std::move(parts.installations) : MakeSimulatorInstallations()),
       sideWorkers_(parts.sideWorkers ? std::move(parts.sideWorkers) : std::make_unique<NullSideWorkers>()) {
   // The joystick member has written and loaded the vJoy libraries by now. The client server reports to this
   // window, which forwards to the core; every wait of its shutdown keeps this thread's sent messages handled.
-  if (!core_) core_ = std::make_unique<WindowServerCore>(udpServer_, currentPlane_, joystick_);
+  core_ = std::make_unique<NetworkEvents>(udpServer_, currentPlane_, joystick_);
   if (!clientServer_) {
     clientServer_ = std::make_unique<TcpClientServer>(
         *this, [](int maxWaitMs) { ui::SleepDispatching(static_cast<DWORD>(maxWaitMs)); });

@@ -17,6 +17,7 @@
 
 #include "mainwnd/window_services.h"
 #include "net/current_plane.h"
+#include "net/network_events.h"
 #include "net/udp_server.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -46,7 +47,6 @@ inline constexpr uint16_t kDiscoveryBase = 9100;
 
 // The subsystems the window drives; any left empty gets the program's own (the network parts) or its stand-in.
 struct MainWindowParts {
-  std::unique_ptr<IServerCore> core;
   std::unique_ptr<IClientServer> clientServer;
   std::unique_ptr<IDiscovery> discovery;
   std::unique_ptr<IInstallations> installations;
@@ -59,7 +59,7 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   explicit CKestruneDlg(bool startedWithSkip, MainWindowParts parts = {});
   ~CKestruneDlg() override;
 
-  // Network handlers: forwarded to the server core; all but OnPlaneChanged report 0 once the window is disabled.
+  // Network handlers: routed to the network events; all but OnPlaneChanged report 0 once the window is disabled.
   int OnDcsData(SocketHandle socket, const PacketHeader& header, uint8_t* data, int length,
                 const Ipv4Endpoint& sender) override;
   int OnDcsConnected(SocketHandle clients) override;
@@ -127,7 +127,7 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   bool startedWithSkip_;
   CurrentPlane currentPlane_;
   UdpServer udpServer_;
-  std::unique_ptr<IServerCore> core_;
+  std::unique_ptr<NetworkEvents> core_;  // built in the constructor, once the joystick exists
   std::unique_ptr<IClientServer> clientServer_;
   std::unique_ptr<IDiscovery> discovery_;
   std::unique_ptr<IInstallations> installations_;

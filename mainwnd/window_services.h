@@ -1,6 +1,7 @@
 #pragma once
 // What the main window drives in the other subsystems, each behind a small interface. The window owns one object
-// of each kind. The network parts are in kestrune_dlg_network.h; until the other subsystems provide their own,
+// of each kind, and routes the network events to its NetworkEvents (net/network_events.h). The network parts are
+// in kestrune_dlg_network.h; until the other subsystems provide their own,
 // the Null* class stands in for them and does nothing (it reports "not available" where a result is asked for, so
 // no status row ever shows a success that did not happen).
 #include <cstdint>
@@ -10,17 +11,6 @@
 #include "net/network_handler.h"
 
 namespace kestrune {
-
-// The server's core: display fan-out, plane changes and client packets. The window forwards every network event
-// to it while its handlers are enabled.
-class IServerCore : public INetworkHandler {
- public:
-  // The client-list refresh of the 1.5-second timer: greys idle rows, drops rows of connections that have gone.
-  virtual void RefreshClientList() = 0;
-  // Sends every connected client the 28-byte closing packet (source 2, data type 8) while its socket is still
-  // open. Runs at shutdown before the client server stops.
-  virtual void SendClosingPackets() = 0;
-};
 
 // The TCP client server.
 class IClientServer {

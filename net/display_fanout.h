@@ -23,6 +23,7 @@
 #include "net/current_plane.h"
 #include "net/network_handler.h"
 #include "net/packet_header.h"
+#include "net/script_link.h"
 #include "net/udp_server.h"
 
 namespace kestrune {
@@ -35,26 +36,6 @@ inline constexpr size_t kForwardBufferSize = 10240;
 inline constexpr size_t kMaxForwardedValuesLength = kForwardBufferSize - kPacketHeaderSize;  // 10212
 // The wait between the two display registrations sent to the script.
 inline constexpr int kRegistrationGapMs = 100;
-
-// What the fan-out needs of the simulator link.
-class IScriptLink {
- public:
-  virtual ~IScriptLink() = default;
-  // Sends one line to the export script; false when it could not be sent (no script yet).
-  virtual bool SendLine(std::string_view line) = 0;
-  virtual LinkState GetLinkState() const = 0;
-};
-
-// The simulator link of the program: UdpServer.
-class UdpScriptLink final : public IScriptLink {
- public:
-  explicit UdpScriptLink(UdpServer& server) : server_(server) {}
-  bool SendLine(std::string_view line) override { return server_.SendTo(line); }
-  LinkState GetLinkState() const override { return server_.GetLinkState(); }
-
- private:
-  UdpServer& server_;
-};
 
 // The effects on the window and on other subsystems. Every operation does nothing until its owner exists; the main
 // window implements them.

@@ -13,11 +13,9 @@ constexpr auto kPresencePeriod = std::chrono::milliseconds(1500);
 
 ServerCore::ServerCore(ServerCoreOptions options)
     : options_(std::move(options)),
-      udp_(*this, plane_),
-      scriptLink_(udp_),
-      registry_(udp_, plane_, joystick_),
-      fanOut_(plane_, registry_.Clients(), scriptLink_, options_.effects),
-      tcp_(*this) {
+      udp_(events_, plane_),
+      events_(udp_, plane_, joystick_, options_.effects),
+      tcp_(events_) {
   if (options_.discoveryAdapters) {
     discovery_ = std::make_unique<UdpClientBroadcast>(std::move(options_.discoveryAdapters));
     discovery_->SetDestination(options_.discoveryDestination);
@@ -27,7 +25,7 @@ ServerCore::ServerCore(ServerCoreOptions options)
 ServerCore::~ServerCore() { Stop(); }
 
 bool ServerCore::Start() {
-  SetHandlersEnabled(true);
+  events_.SetHandlersEnabled(true);
   const bool udpOpen = options_.udpPort == 0 ? udp_.StartOnFreePort() : udp_.Start(options_.udpPort);
   udpStarted_.store(udpOpen);
   bool tcpOpen;
@@ -52,7 +50,7 @@ bool ServerCore::Start() {
 }
 
 void ServerCore::Stop() {
-  SetHandlersEnabled(false);
+  events_.SetHandlersEnabled(false);
   {
     std::lock_guard<std::mutex> guard(timerLock_);
     stopTimers_ = true;
@@ -68,13 +66,8 @@ void ServerCore::Stop() {
 uint16_t ServerCore::UdpPort() const { return udp_.GetBoundPort().value_or(udp_.GetPort()); }
 uint16_t ServerCore::TcpPort() const { return tcp_.GetBoundPort().value_or(tcp_.GetPort()); }
 
-void ServerCore::SetHandlersEnabled(bool enabled) {
-  fanOut_.SetHandlersEnabled(enabled);
-  registry_.SetHandlersEnabled(enabled);
-}
-
 void ServerCore::BroadcastPresence() {
-  if (!discovery_ || !fanOut_.HandlersEnabled() || !udpStarted_.load()) return;
+  if (!discovery_ || !events_.HandlersEnabled() || !udpStarted_.load()) return;
   discovery_->Send(BuildDiscoveryPacket(tcp_.GetPort()));
 }
 
@@ -94,7 +87,7 @@ void ServerCore::TimerLoop() {
     }
     if (now >= nextPresence) {
       BroadcastPresence();
-      registry_.RefreshClientList();
+      events_.RefreshClientList();
       nextPresence += kPresencePeriod;
     }
     guard.lock();

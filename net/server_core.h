@@ -1,7 +1,6 @@
 #pragma once
 // ServerCore: the server without its window. It owns the simulator link (UdpServer), the client server
-// (TcpServer), the client registry, the display fan-out and the discovery broadcaster, and routes every network
-// event to the handler that owns it. The headless host, the end-to-end tests and the benchmarks run it; the main
+// (TcpServer), the network events (client registry and display fan-out) and the discovery broadcaster. The headless host, the end-to-end tests and the benchmarks run it; the main
 // window has the same parts and drives the same timers.
 #include <atomic>
 #include <condition_variable>
@@ -10,10 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "net/client_registry.h"
 #include "net/current_plane.h"
-#include "net/display_fanout.h"
-#include "net/network_handler.h"
+#include "net/network_events.h"
 #include "net/tcp_server.h"
 #include "net/udp_client_broadcast.h"
 #include "net/udp_server.h"
@@ -37,10 +34,10 @@ struct ServerCoreOptions {
   IFanOutEffects* effects = nullptr;
 };
 
-class ServerCore final : public INetworkHandler {
+class ServerCore final {
  public:
   explicit ServerCore(ServerCoreOptions options);
-  ~ServerCore() override;
+  ~ServerCore();
   ServerCore(const ServerCore&) = delete;
   ServerCore& operator=(const ServerCore&) = delete;
 
@@ -58,26 +55,10 @@ class ServerCore final : public INetworkHandler {
   void EvaluateLink() { udp_.UpdateLinkState(kLinkWindowSeconds); }
 
   CurrentPlane& Plane() { return plane_; }
-  DisplayFanOut& FanOut() { return fanOut_; }
-  ClientRegistry& Registry() { return registry_; }
+  DisplayFanOut& FanOut() { return events_.FanOut(); }
+  ClientRegistry& Registry() { return events_.Registry(); }
   UdpServer& Udp() { return udp_; }
   UdpClientBroadcast* Discovery() { return discovery_.get(); }
-
-  // INetworkHandler: the simulator's events go to the fan-out, the clients' to the registry.
-  int OnDcsData(SocketHandle socket, const PacketHeader& header, uint8_t* data, int length,
-                const Ipv4Endpoint& sender) override {
-    return fanOut_.OnDcsData(socket, header, data, length, sender);
-  }
-  int OnDcsConnected(SocketHandle clients) override { return fanOut_.OnDcsConnected(clients); }
-  int OnDcsPaused(SocketHandle clients) override { return fanOut_.OnDcsPaused(clients); }
-  int OnDcsResumed(SocketHandle clients) override { return fanOut_.OnDcsResumed(clients); }
-  int OnDcsDisconnected(SocketHandle clients) override { return fanOut_.OnDcsDisconnected(clients); }
-  int OnPlaneChanged(int plane) override { return fanOut_.OnPlaneChanged(plane); }
-  int OnClientAccepted(SocketHandle client) override { return registry_.OnClientAccepted(client); }
-  int OnClientData(SocketHandle client, const uint8_t* data, int length) override {
-    return registry_.OnClientData(client, data, length);
-  }
-  int OnClientClosed(SocketHandle client) override { return registry_.OnClientClosed(client); }
 
   static constexpr int kLinkWindowSeconds = 2;
 
@@ -89,16 +70,13 @@ class ServerCore final : public INetworkHandler {
     void Apply(std::span<const uint8_t>) override {}
   };
 
-  void SetHandlersEnabled(bool enabled);
   void TimerLoop();
 
   ServerCoreOptions options_;
   CurrentPlane plane_;
   NoJoystick joystick_;
-  UdpServer udp_;
-  UdpScriptLink scriptLink_;
-  ClientRegistry registry_;
-  DisplayFanOut fanOut_;
+  UdpServer udp_;  // reports to events_, which is built next and before either server starts
+  NetworkEvents events_;
   TcpServer tcp_;
   std::unique_ptr<UdpClientBroadcast> discovery_;
   std::atomic<bool> udpStarted_{false};

@@ -27,11 +27,12 @@ class RecordingPanelPort final : public IIcpPanelPort {
 
 class RecordingScriptLink final : public IScriptLink {
  public:
-  bool SendTo(std::string_view line) override {
+  bool SendLine(std::string_view line) override {
     std::lock_guard<std::mutex> guard(lock_);
     lines.emplace_back(line);
     return true;
   }
+  LinkState GetLinkState() const override { return LinkState::Sending; }
   std::vector<std::string> Lines() {
     std::lock_guard<std::mutex> guard(lock_);
     return lines;
