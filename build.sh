@@ -74,44 +74,30 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# shellcheck source=tools/wine/wine_env.sh
+. "$ROOT/tools/wine/wine_env.sh"
+
 start_xvfb() {
   [ -n "${KESTRUNE_XVFB_DISPLAY:-}" ] && return 0
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -nolisten tcp -screen 0 1920x1080x24 >/dev/null 2>&1 &
-  STARTED_PIDS+=($!)
-  export DISPLAY=":$n" KESTRUNE_XVFB_DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  wine_env_start_xvfb 90 1920x1080x24
+  STARTED_PIDS+=("$XVFB_PID")
+  export KESTRUNE_XVFB_DISPLAY="$DISPLAY"
 }
 
-# One private prefix per run, set up so that tests neither hang nor write outside it.
+# One private prefix per run.
 setup_wineprefix() {
-  export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  export WINEARCH=win64
+  wine_env_use_prefix "$BUILD/wineprefix"
   rm -rf "$WINEPREFIX"
   log "creating wine prefix $WINEPREFIX"
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
   WINE_STARTED=1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-  wine reg add "$link" /v "Liberation Sans" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
-  wine reg add "$link" /v "Liberation Sans Bold" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
-  wineserver -w
-  local users="$WINEPREFIX/drive_c/users/$(id -un)"
-  for d in Desktop Documents Downloads Music Pictures Videos; do
-    if [ -L "$users/$d" ]; then rm -f "$users/$d"; mkdir -p "$users/$d"; fi
-  done
-  mkdir -p "$users/Saved Games"
+  wine_env_create_prefix
 }
 
 start_wine() {
   start_xvfb
   [ -d "${WINEPREFIX:-/nonexistent}/drive_c" ] || setup_wineprefix
   WINE_STARTED=1
-  wineserver -p
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+  wine_env_warm_up
 }
 
 test_native() {

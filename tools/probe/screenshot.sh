@@ -18,7 +18,9 @@ PROBE="$WIN/tools/probe/kestrune-probe.exe"
 for f in "$PROGRAM" "$PROBE"; do [ -f "$f" ] || { echo "missing $f: run ./build.sh win first" >&2; exit 2; }; done
 command -v import >/dev/null || { echo "ImageMagick's import is needed (apt-get install imagemagick)" >&2; exit 2; }
 
-export WINEPREFIX="$BUILD/wineprefix-screenshots" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# shellcheck source=../wine/wine_env.sh
+. "$ROOT/tools/wine/wine_env.sh"
+wine_env_use_prefix "$BUILD/wineprefix-screenshots"
 XVFB_PID=""
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
@@ -26,25 +28,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-n=120
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -nolisten tcp -screen 0 1280x800x24 >/dev/null 2>&1 &
-XVFB_PID=$!
-export DISPLAY=":$n"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-
-if [ ! -d "$WINEPREFIX/drive_c" ]; then
-  wineboot -i >/dev/null 2>&1
-  wineserver -w
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-  wine reg add "$link" /v "Liberation Sans" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
-  wine reg add "$link" /v "Liberation Sans Bold" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
-  wineserver -w
-fi
-wineserver -p
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+wine_env_start_xvfb 120 1280x800x24
+[ -d "$WINEPREFIX/drive_c" ] || wine_env_create_prefix
+wine_env_warm_up
 
 mkdir -p "$OUT"
 shoot() { # <language value> <file>
