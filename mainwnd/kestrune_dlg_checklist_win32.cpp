@@ -1,195 +1,427 @@
-// The start-up checklist as far as the window runs it today: a chain of one-shot timers, one status row per
-// step. Steps whose subsystem is not part of the program yet (the discovery row, the ICP panel) only pass the
-// chain on; the simulator watch so far only evaluates the simulator link once a second.
-#include <iostream>
-#include <random>
+// What the main window does by time: OnTimer and its actions. The start-up checklist and the simulator watch are
+// the portable models of mainwnd/model; the window gives them its timers, its status list and the subsystems
+// behind their step interfaces, and only shows what they decide. Also here: the status rows, the help tour and
+// the ICP port menu of status row 9.
+#include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "icp/icp_port_manager.h"
 #include "mainwnd/firewall_rules.h"
 #include "mainwnd/kestrune_dlg_win32.h"
+#include "mainwnd/model/icp_port_menu.h"
+#include "mainwnd/model/process_list_win32.h"
+#include "mainwnd/model/simulator_watch.h"
+#include "mainwnd/model/startup_checklist.h"
+#include "resources/resource_ids.h"
+#include "ui/profile.h"
+#include "ui/shell.h"
 #include "ui/strings.h"
 #include "ui/thread.h"
 
 namespace kestrune {
 namespace {
 
-constexpr UINT kSuccess = 147;
-constexpr UINT kNotAvailable = 148;
-constexpr UINT kStandBy = 149;
-constexpr UINT kFirewallItem = 150;
-constexpr UINT kFirewallText = 151;
-constexpr UINT kAdapterItem = 152;
-constexpr UINT kNoAdapterText = 153;
-constexpr UINT kUdpItem = 154;
-constexpr UINT kUdpFailedText = 155;
-constexpr UINT kTcpItem = 156;
-constexpr UINT kTcpFailedText = 157;
-constexpr UINT kAdaptersFoundText = 164;
-constexpr UINT kUdpOpenText = 165;
-constexpr UINT kTcpOpenText = 166;
-constexpr UINT kExportScriptText = 170;
-constexpr UINT kJoystickReadyText = 230;
-
-constexpr int kImageFailed = 0;
-constexpr int kImageSuccess = 1;
-
-enum StatusRow { kRowFirewall = 0, kRowAdapters = 1, kRowUdp = 2, kRowTcp = 3, kRowExportScript = 6, kRowJoystick = 8 };
-
-// Replaces the first "%d" or "%s" of a string-table text.
-std::wstring FillIn(std::wstring text, const std::wstring& value) {
-  for (const wchar_t* mark : {L"%d", L"%s"}) {
-    const size_t at = text.find(mark);
-    if (at != std::wstring::npos) return text.replace(at, 2, value);
+// The string table in the window's current language.
+class WindowTexts final : public ITextSource {
+ public:
+  std::string Text(int id) const override { return ui::LoadTextUtf8(static_cast<UINT>(id)); }
+  UiLanguage Language() const override {
+    return ui::Language() == ui::kKorean ? UiLanguage::Korean : UiLanguage::English;
   }
-  return text;
+};
+
+// --- help tour ---------------------------------------------------------------------------------------------
+
+constexpr UINT_PTR kTourToolId = 1024;
+constexpr int kTourToolDelayMs = 100;
+constexpr int kTourClickMs = 10;
+
+// Where a tour step puts the pointer, in the step's window.
+enum class TourPointer {
+  ExportIcon,         // centre of the export-setting icon of the main window
+  Centre,             // centre of the control
+  TopLeft,            // the control's top-left corner + (10, 25)
+  PastFirstColumn,    // the control's top-left corner + (width of its column 0 + 10, 25)
+};
+
+struct TourStep {
+  int controlId;  // 0: the main window
+  const wchar_t* tip;
+  TourPointer pointer;
+};
+
+// Steps 1 to 7; step 0 clicks the caption's system-menu icon, step 8 removes the last tool.
+constexpr TourStep kTourSteps[] = {
+    {0, L"Export setting", TourPointer::ExportIcon},
+    {IDC_CAPTURE_RATE, L"Capture frame setting", TourPointer::Centre},
+    {IDC_CHECK_PUBLIC_IP, L"Check my public ip address", TourPointer::Centre},
+    {IDC_ADAPTER_LIST, L"Network adapter info\n(double click : open control panel", TourPointer::TopLeft},
+    {IDC_INSTALLED_LIST, L"DCS save path\n(double click : open explorer", TourPointer::TopLeft},
+    {IDC_INSTALLED_LIST, L"DCS game install path\n(double click : open explorer", TourPointer::PastFirstColumn},
+    {IDC_CLIENT_LIST, L"Mobile client ip address", TourPointer::TopLeft},
+};
+constexpr int kTourLastStep = static_cast<int>(std::size(kTourSteps));
+
+void SendMouseButton(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  ::SendInput(1, &input, sizeof input);
 }
 
-// The pauses between the later steps: 0 to 299 ms from a generator that is never seeded.
-UINT NextStepDelay() {
-  static std::minstd_rand generator;
-  return static_cast<UINT>(generator() % 300);
-}
+POINT RectCentre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 }  // namespace
 
+// The window's side of the checklist's and the watch's step interfaces, and the models themselves.
+struct CKestruneDlg::TimerParts final : IWindowTimers,
+                                         IFirewallStep,
+                                         IAdapterList,
+                                         IScriptInstaller,
+                                         IJoystickStep,
+                                         IIcpStep,
+                                         ISimulatorWatchHost {
+  // Steps 4 and 5: one server each.
+  struct UdpStep final : IServerStep {
+    explicit UdpStep(CKestruneDlg& w) : window(w) {}
+    bool IsRunning() override { return window.udpServer_.GetState() == SocketState::Running; }
+    bool StartOnFreePort() override { return window.udpServer_.StartOnFreePort(); }
+    uint16_t Port() override { return window.udpServer_.GetPort(); }
+    CKestruneDlg& window;
+  };
+  struct TcpStep final : IServerStep {
+    explicit TcpStep(CKestruneDlg& w) : window(w) {}
+    bool IsRunning() override { return window.clientServer_->IsRunning(); }
+    bool StartOnFreePort() override { return window.clientServer_->StartOnFreePort(); }
+    uint16_t Port() override { return window.clientServer_->GetPort(); }
+    CKestruneDlg& window;
+  };
+
+  explicit TimerParts(CKestruneDlg& w)
+      : window(w),
+        udp(w),
+        tcp(w),
+        watch(processes, *this, *this, *this, w.statusRows_, texts),
+        checklist(ChecklistSteps{*this, *this, udp, tcp, watch, *this, *this, *this}, w.statusRows_, texts, *this,
+                  delays) {}
+
+  // IWindowTimers
+  void SetTimer(int id, int milliseconds) override {
+    window.SetTimer(static_cast<UINT_PTR>(id), static_cast<UINT>(milliseconds));
+  }
+  void KillTimer(int id) override { window.KillTimer(static_cast<UINT_PTR>(id)); }
+  void Wait(int milliseconds) override { ui::SleepDispatching(static_cast<DWORD>(milliseconds)); }
+
+  // IFirewallStep: runs once per run of the program (the checklist keeps its result).
+  bool AddFirewallRules() override {
+    bool added = false;
+    if (auto policy = MakeWindowsFirewallPolicy()) {
+      added = kestrune::AddFirewallRules(*policy, CurrentExecutablePath(), std::cout);
+    }
+    // Set whatever the result, so that the exit removes whatever part of the rules was added.
+    window.firewallRulesAdded_.store(1);
+    return added;
+  }
+
+  // IAdapterList
+  std::vector<AdapterInfo> Records() override {
+    std::vector<AdapterInfo> records;
+    for (const AdapterRow& adapter : window.discovery_->Adapters()) {
+      records.push_back({adapter.name, {}, adapter.address, adapter.broadcastSocket});
+    }
+    return records;
+  }
+  int ShownRowCount() override { return window.adapterList_.ItemCount(); }
+  void AppendShownRow(const std::string& name, const std::string& address) override {
+    ui::ListView& list = window.adapterList_;
+    const int row = list.InsertItem(list.ItemCount(), ui::Widen(name), 0);
+    if (row >= 0) list.SetItemText(row, 1, ui::Widen(address));
+  }
+  void SetShownPorts(const std::string& port) override {
+    ui::ListView& list = window.adapterList_;
+    for (int row = 0; row < list.ItemCount(); ++row) list.SetItemText(row, 2, ui::Widen(port));
+  }
+
+  // IScriptInstaller: the number of installations whose script is in place after the pass.
+  int InstallExportScripts() override {
+    IInstallations& installations = *window.installations_;
+    const int notReady = installations.InstallExportScripts(window.clientServer_->GetPort());
+    return std::max(0, installations.GetInstallationCount(false) - notReady);
+  }
+  void RefreshInstalledGames() override { window.ShowInstalledGames(); }
+
+  // IJoystickStep
+  void SetNotifyWindow() override { window.joystick_.SetNotifyWindow(window.Handle()); }
+  bool EnableJoystick() override {
+    window.joystickReady_ = window.joystick_.UpdateReady() ? 1 : 0;
+    return window.joystickReady_ != 0;
+  }
+  std::string ManufacturerString() override {
+    const wchar_t* maker = window.joystick_.GetvJoyManufacturerString();
+    return maker != nullptr ? ui::Narrow(maker) : std::string();
+  }
+
+  // IIcpStep
+  std::optional<std::string> OpenPortName() override {
+    IcpPortManager& ports = window.IcpPorts();
+    if (!ports.IsPortHeld()) return std::nullopt;
+    if (ports.Setting() != kSerialAuto) return ports.Setting();
+    std::string displayName;
+    return kestrune::FindArduinoDuePort(ports.Ports(), displayName).empty() ? ports.Setting() : displayName;
+  }
+  int EnumerateComPorts() override { return window.IcpPorts().RefreshPorts(); }
+  std::string SerialSetting() override { return ui::Narrow(window.serialSetting_); }
+  std::optional<std::string> FindArduinoDuePort() override {
+    std::string displayName;
+    if (kestrune::FindArduinoDuePort(window.IcpPorts().Ports(), displayName).empty()) return std::nullopt;
+    return displayName;
+  }
+  bool OpenPort() override {
+    window.Send(WM_ICP_PORT, 1);
+    return window.IcpPorts().IsPortHeld();
+  }
+
+  // ISimulatorWatchHost
+  void StopBmsReader() override { window.sideWorkers_->StopBmsReader(); }
+  bool IsBmsReaderStopped() override { return window.sideWorkers_->IsBmsReaderStopped(); }
+  void StartBmsReader() override { window.sideWorkers_->StartBmsReader(); }
+  void UpdateLinkState(int windowSeconds) override {
+    if (window.IsEnabled()) window.udpServer_.UpdateLinkState(windowSeconds);
+  }
+  int GetLinkState() override { return static_cast<int>(window.udpServer_.GetLinkState()); }
+  bool AddInstallationOfProcess(uint32_t processId) override {
+    return window.installations_->AddInstallationOfProcess(
+        processId, [this](uint32_t id) { return processes.GetProcessImagePath(id); });
+  }
+  void ShowInstallationAddedNotice() override {
+    ui::MessageBoxText(window.Handle(), ui::LoadText(StringId::InstallationAdded), ui::LoadText(StringId::Warning),
+                       MB_OK | MB_ICONINFORMATION);
+  }
+  // The capture rate belongs to the desktop capture, which the program does not have yet.
+  void RestartCapture() override {}
+
+  CKestruneDlg& window;
+  WindowTexts texts;
+  WtsProcessList processes;
+  DefaultDelaySource delays;
+  UdpStep udp;
+  TcpStep tcp;
+  SimulatorWatch watch;
+  StartupChecklist checklist;
+};
+
+// --- status rows -------------------------------------------------------------------------------------------
+
+void CKestruneDlg::TimerPartsDeleter::operator()(TimerParts* parts) const { delete parts; }
+
+void CKestruneDlg::MakeTimerParts() {
+  timerParts_.reset(new TimerParts(*this));
+  statusRows_.SetListener([this](int row, const StatusRow& content) { ShowStatusRow(row, content); });
+}
+
 bool CKestruneDlg::SetStatusRow(int row, int image, const std::wstring& item, const std::wstring& status,
                                 const std::wstring& description) {
-  while (statusList_.ItemCount() <= row) {
-    const int added = statusList_.InsertItem(statusList_.ItemCount(), L"...");
-    if (added < 0) return FALSE;
-    statusList_.SetItemText(added, 1, L"...");
-    statusList_.SetItemText(added, 2, L"...");
-  }
-  if (!item.empty()) statusList_.SetItemText(row, 0, item);
-  if (!status.empty()) statusList_.SetItemText(row, 1, status);
-  if (!description.empty()) statusList_.SetItemText(row, 2, description);
-  statusList_.SetItemImage(row, image);
-  return TRUE;
+  return statusRows_.SetStatusRow(row, image, ui::Narrow(item), ui::Narrow(status), ui::Narrow(description));
 }
+
+void CKestruneDlg::ShowStatusRow(int row, const StatusRow& content) {
+  if (statusList_.Handle() == nullptr) return;
+  while (statusList_.ItemCount() <= row) {
+    if (statusList_.InsertItem(statusList_.ItemCount(), ui::Widen(kGapText)) < 0) return;
+  }
+  statusList_.SetItemText(row, 0, ui::Widen(content.item));
+  statusList_.SetItemText(row, 1, ui::Widen(content.status));
+  statusList_.SetItemText(row, 2, ui::Widen(content.description));
+  if (content.image) statusList_.SetItemImage(row, *content.image);
+}
+
+void CKestruneDlg::ShowInstalledGames() {
+  installedList_.DeleteAllItems();
+  for (const InstalledGameEntry& game : installations_->InstalledGames()) {
+    const int row = installedList_.InsertItem(installedList_.ItemCount(), ui::Widen(game.variantFolder), game.image);
+    if (row < 0) continue;
+    installedList_.SetItemText(row, 1, ui::Widen(game.installFolder));
+    installedList_.SetItemIndent(row, game.indent);
+    installedList_.SetItemData(row, static_cast<LPARAM>(game.itemData));
+  }
+}
+
+// --- timers ------------------------------------------------------------------------------------------------
+
+void CKestruneDlg::StartChecklist() { timerParts_->checklist.Start(); }
+
+void CKestruneDlg::RunChecklistAgain() { timerParts_->checklist.Start(); }
 
 void CKestruneDlg::OnTimer(ui::Message& m) {
   const UINT_PTR id = m.wParam;
-  if (id >= kChecklistFirstTimer && id <= kChecklistLastTimer) {
-    RunChecklistStep(static_cast<int>(id));
-  } else if (id == kBroadcastTimer) {
-    BroadcastPresence();
-    if (IsEnabled()) core_->RefreshClientList();
-  } else if (id == kSimulatorWatchTimer) {
-    // The link's state over the last two seconds: sending, silent (paused) or gone.
-    if (IsEnabled()) udpServer_.UpdateLinkState(2);
-  }
-  m.handled = false;
-}
-
-void CKestruneDlg::ArmNextStep(int step) {
-  if (step >= static_cast<int>(kChecklistLastTimer)) return;
-  SetTimer(static_cast<UINT_PTR>(step + 1), step == 1 ? 300 : NextStepDelay());
-  ui::SleepDispatching(100);
-}
-
-void CKestruneDlg::RunChecklistStep(int step) {
-  KillTimer(static_cast<UINT_PTR>(step));
-  switch (step) {
-    case 1:
-      ArmNextStep(step);
-      SetTimer(kBroadcastTimer, 1500);
-      SetTimer(kBlinkTimer, 30);
-      return;
-    case 2:
-      CheckFirewall();
+  switch (ClassifyTimer(id)) {
+    case TimerAction::ChecklistStep:
+      timerParts_->checklist.OnTimer(static_cast<int>(id));
       break;
-    case 3:
-      ListAdapters();
+    case TimerAction::SimulatorWatch:
+      timerParts_->watch.OnTimer();
       break;
-    case 4:
-      OpenSimulatorLink();
+    case TimerAction::Broadcast:
+      BroadcastPresence();
+      if (IsEnabled()) core_->RefreshClientList();
+      ShowClientRows();
       break;
-    case 5:
-      OpenClientServer();
+    case TimerAction::ActivityBlink:
+      OnActivityBlinkTick();
+      ShowClientRows();  // a client that sends lights its row at once
       break;
-    case 7:
-      SetTimer(kSimulatorWatchTimer, 1000);
+    case TimerAction::GameWindowWatch:
+      KeepGameWindowPlaced();
       break;
-    case 8:
-      InstallExportScripts();
+    case TimerAction::IconAnimation:
+      OnIconAnimationTick();
       break;
-    case 9:
-      CheckJoystick();
+    case TimerAction::HelpTour:
+      StepHelpTour();
       break;
-    default:
-      // The discovery row (6) and the ICP panel (10) join the chain with their subsystems.
+    case TimerAction::ChangeHistory:
+      KillTimer(TimerId::ChangeHistory);
+      ShowChangeHistory();
+      break;
+    case TimerAction::Unknown:
       break;
   }
-  ArmNextStep(step);
-}
-
-void CKestruneDlg::CheckFirewall() {
-  bool added = false;
-  if (auto policy = MakeWindowsFirewallPolicy()) added = AddFirewallRules(*policy, CurrentExecutablePath(), std::cout);
-  // Set whatever the result, so that the exit removes whatever part of the rules was added.
-  firewallRulesAdded_.store(1);
-  SetStatusRow(kRowFirewall, added ? kImageSuccess : kImageFailed, ui::LoadText(kFirewallItem),
-               ui::LoadText(added ? kSuccess : kNotAvailable), ui::LoadText(kFirewallText));
-}
-
-void CKestruneDlg::RemoveServerFirewallRules() {
-  if (auto policy = MakeWindowsFirewallPolicy()) RemoveFirewallRules(*policy, std::cout);
-}
-
-void CKestruneDlg::ListAdapters() {
-  if (adapterList_.ItemCount() == 0) {
-    for (const AdapterRow& adapter : discovery_->Adapters()) {
-      if (adapter.address.empty() || adapter.address == "0.0.0.0") continue;
-      const int row = adapterList_.InsertItem(adapterList_.ItemCount(), ui::Widen(adapter.name), 0);
-      adapterList_.SetItemText(row, 1, ui::Widen(adapter.address));
-    }
-  }
-  const int count = discovery_->AdapterCount();
-  if (count > 0) {
-    SetStatusRow(kRowAdapters, kImageSuccess, ui::LoadText(kAdapterItem), ui::LoadText(kSuccess),
-                 FillIn(ui::LoadText(kAdaptersFoundText), std::to_wstring(count)));
-  } else {
-    SetStatusRow(kRowAdapters, kImageFailed, ui::LoadText(kAdapterItem), ui::LoadText(kNotAvailable),
-                 ui::LoadText(kNoAdapterText));
-  }
-}
-
-void CKestruneDlg::OpenSimulatorLink() {
-  const bool open = udpServer_.GetState() == SocketState::Running || udpServer_.StartOnFreePort();
-  SetStatusRow(kRowUdp, open ? kImageSuccess : kImageFailed, ui::LoadText(kUdpItem),
-               ui::LoadText(open ? kSuccess : kNotAvailable), ui::LoadText(open ? kUdpOpenText : kUdpFailedText));
-}
-
-void CKestruneDlg::OpenClientServer() {
-  const bool open = clientServer_->IsRunning() || clientServer_->StartOnFreePort();
-  const std::wstring port = std::to_wstring(clientServer_->GetPort());
-  SetStatusRow(kRowTcp, open ? kImageSuccess : kImageFailed, ui::LoadText(kTcpItem),
-               ui::LoadText(open ? kSuccess : kNotAvailable),
-               open ? FillIn(ui::LoadText(kTcpOpenText), port) : ui::LoadText(kTcpFailedText));
-  if (clientServer_->GetPort() == 0) return;  // no client server in the program
-  for (int row = 0; row < adapterList_.ItemCount(); ++row) adapterList_.SetItemText(row, 2, port);
+  m.handled = false;  // every timer event goes on to the default handling
 }
 
 void CKestruneDlg::BroadcastPresence() {
   // Nothing at shutdown, and nothing to announce before the simulator link is open.
   if (!IsEnabled() || udpServer_.GetState() != SocketState::Running) return;
   discovery_->Broadcast(clientServer_->GetPort());
+  BlinkOutgoing();
 }
 
-void CKestruneDlg::InstallExportScripts() {
-  installations_->InstallExportScripts(clientServer_->GetPort());
-  SetStatusRow(kRowExportScript, kImageSuccess, L"", ui::LoadText(kStandBy), ui::LoadText(kExportScriptText));
+// Keeping the simulator's window on its monitor layout comes with the window placement of the export settings;
+// until then the timer runs and places nothing.
+void CKestruneDlg::KeepGameWindowPlaced() {}
+
+void CKestruneDlg::RemoveServerFirewallRules() {
+  if (auto policy = MakeWindowsFirewallPolicy()) RemoveFirewallRules(*policy, std::cout);
 }
 
-void CKestruneDlg::CheckJoystick() {
-  SetStatusRow(kRowJoystick, kImageFailed, L"vJoy", ui::LoadText(kNotAvailable), L"...");
-  joystick_.SetNotifyWindow(Handle());
-  joystickReady_ = joystick_.UpdateReady() ? 1 : 0;
-  if (joystickReady_ == 0) return;
-  const wchar_t* maker = joystick_.GetvJoyManufacturerString();
-  const std::wstring text = (maker != nullptr && maker[0] != L'\0')
-                                ? FillIn(ui::LoadText(kJoystickReadyText), maker)
-                                : std::wstring(L"Virtual joystick is ready for use.");
-  SetStatusRow(kRowJoystick, kImageSuccess, L"vJoy", ui::LoadText(kStandBy), text);
+// --- help tour (F1) ----------------------------------------------------------------------------------------
+
+void CKestruneDlg::StepHelpTour() {
+  KillTimer(TimerId::HelpTour);
+  const int step = helpTourStep_++;
+  const auto toolWindow = [this](int controlId) { return controlId == 0 ? Handle() : Item(controlId); };
+
+  if (step == 0) {
+    // The caption's system-menu icon on a standard frame: the click opens the system menu.
+    RECT frame{};
+    ::GetWindowRect(Handle(), &frame);
+    ::SetCursorPos(frame.left + 20, frame.top + 20);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    ui::SleepDispatching(kTourClickMs);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    SetTimer(TimerId::HelpTour, TimerInterval::HelpTourStep);
+    return;
+  }
+
+  // The tool of the step before goes (step 1 removes the main window's, which may not exist).
+  const int previous = std::min(step - 1, kTourLastStep) - 1;
+  const HWND previousWindow = previous < 0 ? Handle() : toolWindow(kTourSteps[previous].controlId);
+  if (step > kTourLastStep) {
+    tooltip_.DelTool(previousWindow, kTourToolId);
+    return;  // the tour has ended
+  }
+
+  if (step == 1) {
+    // Closes the system menu that step 0 opened.
+    Post(WM_KEYDOWN, VK_ESCAPE, 1);
+    Post(WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    ui::SleepDispatching(kTourClickMs);
+  }
+
+  const TourStep& tour = kTourSteps[step - 1];
+  const HWND window = toolWindow(tour.controlId);
+  tooltip_.SetDelayTime(TTDT_AUTOMATIC, kTourToolDelayMs);
+  tooltip_.DelTool(previousWindow, kTourToolId);
+  RECT toolRect{};
+  if (tour.pointer == TourPointer::ExportIcon) {
+    toolRect = exportIconRect_;
+  } else {
+    ::GetClientRect(window, &toolRect);
+  }
+  tooltip_.AddTool(window, kTourToolId, tour.tip, &toolRect);
+
+  RECT screen{};
+  ::GetWindowRect(window, &screen);
+  POINT pointer{};
+  switch (tour.pointer) {
+    case TourPointer::ExportIcon:
+      pointer = RectCentre(exportIconRect_);
+      ::ClientToScreen(Handle(), &pointer);
+      break;
+    case TourPointer::Centre:
+      pointer = RectCentre(screen);
+      break;
+    case TourPointer::TopLeft:
+      pointer = POINT{screen.left + 10, screen.top + 25};
+      break;
+    case TourPointer::PastFirstColumn:
+      pointer = POINT{screen.left + installedList_.ColumnWidth(0) + 10, screen.top + 25};
+      break;
+  }
+  ::SetCursorPos(pointer.x, pointer.y);
+  SetTimer(TimerId::HelpTour, TimerInterval::HelpTourStep);
+}
+
+// --- ICP port menu on status row 9 -------------------------------------------------------------------------
+
+void CKestruneDlg::OnStatusListRightClick(ui::Message& m) {
+  m.result = 0;
+  const auto* click = m.Notify<NMITEMACTIVATE>();
+  if (click == nullptr || !HasIcpMenu(click->iItem)) return;
+
+  std::vector<std::string> portNames;
+  for (const ComPortEntry& entry : IcpPorts().Ports()) portNames.push_back(entry.displayName);
+
+  ui::PopupMenu menu;
+  if (!menu.Create()) return;
+  for (const IcpMenuItem& item : BuildIcpPortMenu(ui::Narrow(serialSetting_), portNames)) {
+    if (item.kind == IcpMenuItem::Kind::Separator) {
+      menu.AppendSeparator();
+    } else {
+      menu.Append(item.command, ui::Widen(item.text), item.checked ? MF_CHECKED : 0);
+    }
+  }
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  const UINT command = menu.Track(Handle(), cursor);
+  // The list is the one the menu showed: a command past its end changes nothing.
+  const IcpMenuChoice choice = DecideIcpMenuCommand(command, portNames);
+  if (choice.kind == IcpMenuChoice::Kind::None) return;
+
+  // The posted close is handled before the open that follows, after this handler has returned.
+  Post(WM_ICP_PORT, 0);
+  ui::SleepDispatching(kIcpPortClosePauseMs);
+  serialSetting_ = ui::Widen(choice.setting);
+  ui::RegistryProfile().WriteString(L"Settings", L"Serial", serialSetting_);
+  switch (choice.kind) {
+    case IcpMenuChoice::Kind::Off:
+      break;
+    case IcpMenuChoice::Kind::Auto:
+      // The checklist's ICP step looks for the board again and opens its port.
+      SetTimer(TimerId::ChecklistLast, kIcpAutoRetryDelayMs);
+      break;
+    case IcpMenuChoice::Kind::Port:
+      WriteIcpPortChosenRow(statusRows_, timerParts_->texts, choice.setting);
+      Post(WM_ICP_PORT, 1);
+      break;
+    case IcpMenuChoice::Kind::None:
+      break;
+  }
 }
 
 }  // namespace kestrune

@@ -1,14 +1,51 @@
 // The simulator installations of the main window: CDCSFrameAndPosition over the Win32 registry, known folders,
 // program resources, monitors and file system.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "mainwnd/kestrune_dlg_win32.h"
 #include "simsetup/filesystem_win32.h"
 #include "simsetup/frame_and_position.h"
 #include "simsetup/platform_win32.h"
+#include "ui/shell.h"
+#include "ui/strings.h"
 
 namespace kestrune {
 namespace {
+
+constexpr UINT kWarningCaption = 186;
+constexpr UINT kRestoreOptionsQuestion = 187;
+constexpr UINT kInstallationAddedText = 205;
+
+// The questions of the installation handlers, in message boxes and dialogs owned by the main window.
+class WindowInstallationPrompts final : public IInstallationPrompts {
+ public:
+  std::optional<std::string> PickSimulatorExecutable() override {
+    ui::FileDialogOptions options;
+    options.owner = ui::MainWindow();
+    options.title = L"Select dcs.exe file";
+    options.filters = {{L"DCS.exe(DCS.exe)", L"DCS.exe"}};
+    options.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    const auto choice = ui::OpenFileDialog(options);
+    if (!choice) return std::nullopt;
+    return ui::Narrow(choice->path);
+  }
+
+  void ShowInstallationAdded() override {
+    ui::MessageBoxText(ui::MainWindow(), ui::LoadText(kInstallationAddedText), ui::LoadText(kWarningCaption),
+                       MB_OK | MB_ICONINFORMATION);
+  }
+
+  // The installation picker is not part of the program yet: with two or more installations none is chosen,
+  // and the caller changes nothing.
+  std::optional<int> PickInstallation() override { return std::nullopt; }
+
+  bool ConfirmRestoreOriginalOptions() override {
+    return ui::MessageBoxText(ui::MainWindow(), ui::LoadText(kRestoreOptionsQuestion), ui::LoadText(kWarningCaption),
+                              MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
+  }
+};
 
 class SimulatorInstallations final : public IInstallations {
  public:
@@ -37,6 +74,38 @@ class SimulatorInstallations final : public IInstallations {
 
   // The simulator window's caption is not changed by this program yet.
   void RestoreGameCaption() override {}
+
+  void RestoreOriginalOptions() override {
+    WindowInstallationPrompts prompts;
+    frame_.RestoreOriginalOptions(prompts);
+  }
+
+  bool AddInstallationOfProcess(uint32_t processId,
+                                const std::function<std::string(uint32_t)>& imagePathOf) override {
+    return frame_.AddInstallationOfProcess(processId, imagePathOf) == 1;
+  }
+
+  std::vector<InstalledGameEntry> InstalledGames() const override {
+    std::vector<InstalledGameEntry> entries;
+    for (const InstalledGameRow& row : frame_.InstalledGameRows()) {
+      entries.push_back({row.variantFolder, row.installFolder, row.image, row.indent, row.itemData});
+    }
+    return entries;
+  }
+
+  std::vector<InstallationFolders> Folders() override {
+    std::vector<InstallationFolders> folders;
+    const int count = frame_.GetInstallationCount(0);
+    for (int i = 0; i < count; ++i) {
+      // A record that is not there keeps its place empty, so every later index still names its own row.
+      const CDCSInstallation* installation = frame_.GetInstallation(i);
+      folders.push_back(installation == nullptr ? InstallationFolders{}
+                                                : InstallationFolders{installation->savedGamesRoot,
+                                                                      installation->variantFolder,
+                                                                      installation->installFolder});
+    }
+    return folders;
+  }
 
  private:
   std::unique_ptr<IFileSystem> files_;

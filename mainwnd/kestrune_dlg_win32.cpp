@@ -18,7 +18,6 @@ namespace kestrune {
 namespace {
 
 // String ids of this window.
-constexpr UINT kExitQuestion = 131;
 constexpr UINT kStatusLabel = 134;
 constexpr UINT kColumnName = 137;
 constexpr UINT kColumnItem = 138;
@@ -32,33 +31,8 @@ constexpr UINT kColumnInstalledPath = 145;
 constexpr UINT kWarningCaption = 186;
 constexpr UINT kNoInstallationText = 206;
 
-// System-menu commands added by the window (handled by OnSysCommand).
-constexpr UINT kMenuKorean = 0x9000;
-constexpr UINT kMenuEnglish = 0x9001;
-constexpr UINT kMenuRestoreOptions = 0x9002;
-constexpr UINT kMenuCheckUpdates = 0x9003;
-constexpr UINT kMenuChangeHistory = 0x9004;
-
 constexpr DWORD kListStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
-
-struct MenuEntry {
-  UINT command;  // 0: separator
-  const wchar_t* text;
-};
-// Positions 3 to 8 of the system menu, by language.
-constexpr MenuEntry kKoreanMenu[] = {{kMenuKorean, L"한글"},
-                                     {kMenuEnglish, L"영어"},
-                                     {0, nullptr},
-                                     {kMenuRestoreOptions, L"원본 'options.lua' 파일로 복원"},
-                                     {kMenuCheckUpdates, L"업데이트 검사"},
-                                     {kMenuChangeHistory, L"변경내역 보기"}};
-constexpr MenuEntry kEnglishMenu[] = {{kMenuKorean, L"Korean"},
-                                      {kMenuEnglish, L"English"},
-                                      {0, nullptr},
-                                      {kMenuRestoreOptions, L"Restore to original 'options.lua'"},
-                                      {kMenuCheckUpdates, L"Check for updates"},
-                                      {kMenuChangeHistory, L"Change history"}};
 
 // The discovery broadcaster over the system's adapters. With KESTRUNE_DISCOVERY=loopback in the environment (the
 // GUI tests) its packets go to 127.0.0.1 instead of the limited broadcast address, so none leaves this machine.
@@ -88,10 +62,13 @@ CKestruneDlg::CKestruneDlg(bool startedWithSkip, MainWindowParts parts)
       clientServer_(std::move(parts.clientServer)),
       discovery_(parts.discovery ? std::move(parts.discovery) : MakeDiscovery()),
       installations_(parts.installations ? std::move(parts.installations) : MakeSimulatorInstallations()),
-      sideWorkers_(parts.sideWorkers ? std::move(parts.sideWorkers) : std::make_unique<NullSideWorkers>()) {
+      sideWorkers_(std::move(parts.sideWorkers)) {
   // The joystick member has written and loaded the vJoy libraries by now. The client server reports to this
   // window, which forwards to the core; every wait of its shutdown keeps this thread's sent messages handled.
-  core_ = std::make_unique<NetworkEvents>(udpServer_, currentPlane_, joystick_);
+  fanOutEffects_ = MakeWindowFanOutEffects(*this);
+  core_ = std::make_unique<NetworkEvents>(udpServer_, currentPlane_, joystick_, fanOutEffects_.get());
+  if (!sideWorkers_) sideWorkers_ = MakeWindowSideWorkers(*this);
+  MakeTimerParts();
   if (!clientServer_) {
     clientServer_ = std::make_unique<TcpClientServer>(
         *this, [](int maxWaitMs) { ui::SleepDispatching(static_cast<DWORD>(maxWaitMs)); });
@@ -118,7 +95,7 @@ CKestruneDlg::~CKestruneDlg() {
 int CKestruneDlg::OnDcsData(SocketHandle socket, const PacketHeader& header, uint8_t* data, int length,
                             const Ipv4Endpoint& sender) {
   if (!IsEnabled()) return 0;
-  return core_->OnDcsData(socket, header, data, length, sender);
+  return core_->OnDcsData(socket, header, data, length, sender);  // the fan-out starts the incoming blink
 }
 int CKestruneDlg::OnDcsConnected(SocketHandle clients) { return IsEnabled() ? core_->OnDcsConnected(clients) : 0; }
 int CKestruneDlg::OnDcsPaused(SocketHandle clients) { return IsEnabled() ? core_->OnDcsPaused(clients) : 0; }
@@ -131,7 +108,9 @@ int CKestruneDlg::OnClientAccepted(SocketHandle client) {
   return IsEnabled() ? core_->OnClientAccepted(client) : 0;
 }
 int CKestruneDlg::OnClientData(SocketHandle client, const uint8_t* data, int length) {
-  return IsEnabled() ? core_->OnClientData(client, data, length) : 0;
+  if (!IsEnabled()) return 0;
+  BlinkIncoming();
+  return core_->OnClientData(client, data, length);
 }
 int CKestruneDlg::OnClientClosed(SocketHandle client) {
   // The record goes with its socket even at shutdown: the closing packets must not reach a closed handle, or a
@@ -144,11 +123,27 @@ int CKestruneDlg::OnClientClosed(SocketHandle client) {
 
 const ui::MessageMap* CKestruneDlg::Messages() const {
   static const ui::MessageEntry entries[] = {
+      ui::OnRegistered(&TaskbarCreatedMessage, &CKestruneDlg::OnTaskbarCreated),
+      ui::OnMessage(WM_TRAY_NOTIFY, &CKestruneDlg::OnTrayNotify),
       ui::OnMessage(WM_SHOW_INSTANCE, &CKestruneDlg::OnShowInstance),
+      ui::OnMessage(WM_SYSCOMMAND, &CKestruneDlg::OnSysCommand),
+      ui::OnMessage(WM_PLANE_STATUS, &CKestruneDlg::OnPlaneStatus),
       ui::OnMessage(WM_TIMER, &CKestruneDlg::OnTimer),
+      ui::OnMessage(WM_ICP_PORT, &CKestruneDlg::OnIcpPortMessage),
+      ui::OnMessage(WM_ICP_STATUS, &CKestruneDlg::OnIcpStatus),
+      ui::OnMessage(WM_DEVICECHANGE, &CKestruneDlg::OnDeviceChange),
+      ui::OnNotify(NM_RCLICK, IDC_STATUS_LIST, &CKestruneDlg::OnStatusListRightClick),
       ui::OnMessage(WM_DESTROY, &CKestruneDlg::OnDestroy),
       ui::OnMessage(WM_QUERYENDSESSION, &CKestruneDlg::OnQueryEndSession),
       ui::OnMessage(WM_ENDSESSION, &CKestruneDlg::OnEndSession),
+      // painting and mouse (kestrune_dlg_paint_win32.cpp)
+      ui::OnMessage(WM_ERASEBKGND, &CKestruneDlg::OnEraseBkgndNoErase),
+      ui::OnMessage(WM_SETCURSOR, &CKestruneDlg::OnSetCursor),
+      ui::OnMessage(WM_LBUTTONDOWN, &CKestruneDlg::OnLButtonDown),
+      ui::OnNotify(NM_DBLCLK, IDC_INSTALLED_LIST, &CKestruneDlg::OnNMDblclkInstalledGames),
+      ui::OnNotify(NM_DBLCLK, IDC_ADAPTER_LIST, &CKestruneDlg::OnNMDblclkAdapters),
+      ui::OnMessage(WM_PAINT, &CKestruneDlg::OnPaint),
+      ui::OnCommand(BN_CLICKED, IDC_CHECK_PUBLIC_IP, &CKestruneDlg::OnBnClickedCheckPublicIp),
   };
   static const ui::MessageMap map{ui::Dialog::Messages(), entries};
   return &map;
@@ -208,15 +203,15 @@ bool CKestruneDlg::OnInitDialog() {
                        MB_OK | MB_ICONERROR);
   }
 
-  SetTimer(kChecklistFirstTimer, 50);
-  if (startedWithSkip_) SetTimer(kChangeHistoryTimer, 1000);
+  StartChecklist();
+  if (startedWithSkip_) SetTimer(TimerId::ChangeHistory, TimerInterval::ChangeHistory);
 
   PlaceHeader();
 
   if (installations_->GetInstallationCount(false) > 0) {
     // The capture clock starts here once the desktop capture exists.
-    SetTimer(kGameWindowTimer, 1000);
-    SetTimer(kIconPulseTimer, 50);
+    SetTimer(TimerId::GameWindowWatch, TimerInterval::GameWindowWatch);
+    SetTimer(TimerId::IconAnimation, TimerInterval::IconAnimation);
   }
 
   LoadLinkIcons();
@@ -224,37 +219,9 @@ bool CKestruneDlg::OnInitDialog() {
   return true;
 }
 
-void CKestruneDlg::SetUpSystemMenu() {
-  const HMENU menu = ::GetSystemMenu(Handle(), FALSE);
-  if (menu == nullptr) return;
-  ::DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
-  ::DeleteMenu(menu, SC_RESTORE, MF_BYCOMMAND);
-  ::DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
-  ::InsertMenuW(menu, 2, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-
-  const bool korean = ui::RegistryProfile().GetInt(L"LANGUAGE", L"MENU", 0) != 0;
-  UINT position = 3;
-  for (const MenuEntry& entry : korean ? kKoreanMenu : kEnglishMenu) {
-    if (entry.command == 0) {
-      ::InsertMenuW(menu, position++, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
-    const bool checked = entry.command == (korean ? kMenuKorean : kMenuEnglish);
-    ::InsertMenuW(menu, position++, MF_BYPOSITION | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED),
-                  entry.command, entry.text);
-  }
-  ApplyLanguage(korean);
-}
-
-void CKestruneDlg::ApplyLanguage(bool korean) {
-  // The string table of the chosen language serves every text loaded from here on. Relabelling controls that
-  // already show text is the language switch's work.
-  ui::SetLanguage(korean ? ui::kKorean : ui::kEnglish);
-}
-
 void CKestruneDlg::SetUpLists() {
   // The status images serve three lists and the window owns them: the lists must not destroy them.
-  for (ui::ListView* list : {&statusList_, &adapterList_, &clientList_, &installedList_}) {
+  for (ui::ListView* list : {&statusList_, &adapterList_, &clientList_, static_cast<ui::ListView*>(&installedList_)}) {
     const LONG_PTR style = ::GetWindowLongPtrW(list->Handle(), GWL_STYLE);
     ::SetWindowLongPtrW(list->Handle(), GWL_STYLE, style | LVS_SHAREIMAGELISTS);
     list->SetExtendedStyle(kListStyles);
@@ -285,14 +252,12 @@ void CKestruneDlg::SetUpLists() {
 void CKestruneDlg::PlaceHeader() {
   const RECT rate = ChildRectInParent(Handle(), Item(IDC_CAPTURE_RATE));
   const RECT line = ChildRectInParent(Handle(), Item(IDC_HEADER_LINE));
-  headerRect_ = RECT{-1, 0, rate.right + 5, line.top};
+  LayOutHeader(rate, line);  // the header, logo and export-setting icon rectangles
   if (logoHolder_ != nullptr) {
     ::MoveWindow(logoHolder_, headerRect_.left, headerRect_.top, headerRect_.right - headerRect_.left,
                  headerRect_.bottom - headerRect_.top, TRUE);
     logoBitmap_ = reinterpret_cast<HBITMAP>(::SendMessageW(logoHolder_, STM_GETIMAGE, IMAGE_BITMAP, 0));
   }
-  logoRect_ = headerRect_;
-  exportIconRect_ = RECT{logoRect_.left + 6, logoRect_.top + 6, logoRect_.left + 6 + 40, logoRect_.top + 6 + 40};
 }
 
 void CKestruneDlg::LoadLinkIcons() {
@@ -312,19 +277,6 @@ void CKestruneDlg::LoadMenuBitmaps() {
   }
 }
 
-void CKestruneDlg::UpdateTrayIcon(DWORD request) {
-  if (request == NIM_DELETE && !trayIconAdded_) return;
-  ui::TrayIcon icon;
-  icon.owner = Handle();
-  icon.id = IDI_APP;
-  icon.icon = appIcon_;
-  icon.tip = FormatTitle();
-  icon.callbackMessage = WM_TRAY_NOTIFY;
-  const bool done = ui::UpdateTrayIcon(request, icon);
-  if (request == NIM_ADD) trayIconAdded_ = done;
-  if (request == NIM_DELETE) trayIconAdded_ = false;
-}
-
 // --- keyboard, session and instance messages ---------------------------------------------------------------
 
 bool CKestruneDlg::PreTranslateMessage(MSG& msg) {
@@ -334,17 +286,15 @@ bool CKestruneDlg::PreTranslateMessage(MSG& msg) {
       case VK_RETURN:
         return true;  // the main window never closes on Enter
       case VK_ESCAPE: {
-        KillTimer(kHelpTourTimer);
-        const int answer = ui::MessageBoxText(Handle(), ui::LoadText(kExitQuestion), ui::LoadText(kWarningCaption),
-                                              MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
-        if (answer != IDOK) return true;
+        KillTimer(TimerId::HelpTour);
+        if (!ConfirmExit()) return true;
         UpdateTrayIcon(NIM_DELETE);
         ::PostQuitMessage(0);
         return ui::Dialog::PreTranslateMessage(msg);
       }
       case VK_F1:
         helpTourStep_ = 0;
-        SetTimer(kHelpTourTimer, 100);
+        SetTimer(TimerId::HelpTour, 100);
         return true;
       default:
         break;
@@ -361,15 +311,6 @@ void CKestruneDlg::OnQueryEndSession(ui::Message& m) {
 
 void CKestruneDlg::OnEndSession(ui::Message& m) {
   if (m.wParam != FALSE) installations_->RestoreInstallations();
-  m.result = 0;
-}
-
-void CKestruneDlg::OnShowInstance(ui::Message& m) {
-  // A second start asks this window to come to the front.
-  if (::IsIconic(Handle())) ::ShowWindow(Handle(), SW_RESTORE);
-  ::ShowWindow(Handle(), SW_SHOW);
-  ::SetForegroundWindow(Handle());
-  ::FlashWindow(Handle(), TRUE);
   m.result = 0;
 }
 

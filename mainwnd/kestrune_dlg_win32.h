@@ -12,15 +12,24 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "icp/bms_ded_buffer.h"
+#include "mainwnd/model/activity_blink.h"
+#include "mainwnd/model/header_paint.h"
+#include "mainwnd/model/status_rows.h"
+#include "mainwnd/model/ui_text.h"
+#include "mainwnd/model/window_timers.h"
 #include "mainwnd/window_services.h"
 #include "net/current_plane.h"
 #include "net/network_events.h"
 #include "net/udp_server.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
+#include "ui/gdi.h"
 #include "vjoy/vjoy_interface_win32.h"
 
 namespace kestrune {
@@ -30,17 +39,11 @@ inline constexpr UINT WM_TRAY_NOTIFY = WM_USER + 3;
 inline constexpr UINT WM_SHOW_INSTANCE = WM_USER + 4;
 inline constexpr UINT WM_PLANE_STATUS = WM_USER + 5;
 inline constexpr UINT WM_ICP_PORT = WM_USER + 6;
+// The registered message "TaskbarCreated", which the shell broadcasts when the taskbar is created again.
+extern const UINT TaskbarCreatedMessage;
 
-// Window timers the window arms itself.
-inline constexpr UINT_PTR kChecklistFirstTimer = 1;
-inline constexpr UINT_PTR kChecklistLastTimer = 10;
-inline constexpr UINT_PTR kSimulatorWatchTimer = 777;
-inline constexpr UINT_PTR kBroadcastTimer = 999;
-inline constexpr UINT_PTR kBlinkTimer = 1000;
-inline constexpr UINT_PTR kGameWindowTimer = 1003;
-inline constexpr UINT_PTR kIconPulseTimer = 1004;
-inline constexpr UINT_PTR kHelpTourTimer = 1005;
-inline constexpr UINT_PTR kChangeHistoryTimer = 3333;
+// The ICP port manager's status row, written from the listener thread: posted to the window (timers, checklist).
+inline constexpr UINT WM_ICP_STATUS = WM_APP + 6;
 
 // The base port of the discovery broadcast.
 inline constexpr uint16_t kDiscoveryBase = 9100;
@@ -51,6 +54,20 @@ struct MainWindowParts {
   std::unique_ptr<IDiscovery> discovery;
   std::unique_ptr<IInstallations> installations;
   std::unique_ptr<ISideWorkers> sideWorkers;
+};
+
+// The installed-games list (1004): each row's item data is its installation's MFCD use (bit 0 MFCD 1, bit 1
+// MFCD 2), which the list marks with one of four small icons at the row's left edge.
+class CListCtrlIcon : public ui::ListView {
+ public:
+  ~CListCtrlIcon() override;
+
+ protected:
+  const ui::MessageMap* Messages() const override;
+
+ private:
+  void OnCustomDraw(ui::Message& m);  // the parent's NM_CUSTOMDRAW, reflected
+  std::array<HICON, 4> marks_{};       // owned; taken from the list's small images at the first drawing
 };
 
 class CKestruneDlg : public ui::Dialog, public INetworkHandler {
@@ -83,7 +100,8 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
 
   UdpServer& GetUdpServer() { return udpServer_; }
   const CurrentPlane& GetCurrentPlane() const { return currentPlane_; }
-  uint8_t* DisplayBuffer() { return displayBuffer_.data(); }
+  // The screen the last CDU or DED export rendered; copy from it under the display lock.
+  const uint8_t* DisplayBuffer() const { return core_->FanOut().DisplayBuffer().data(); }
   CvJoyInterface& Joystick() { return joystick_; }
 
   bool PreTranslateMessage(MSG& msg) override;
@@ -98,63 +116,142 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   void OnDestroy(ui::Message& m);
   void OnQueryEndSession(ui::Message& m);
   void OnEndSession(ui::Message& m);
-  void OnShowInstance(ui::Message& m);
   void BroadcastPresence();
 
   // Initialisation steps.
-  void SetUpSystemMenu();
-  void ApplyLanguage(bool korean);
   void SetUpLists();
   void PlaceHeader();
   void LoadLinkIcons();
   void LoadMenuBitmaps();
-  void UpdateTrayIcon(DWORD request);
 
-  // Checklist steps (kestrune_dlg_checklist_win32.cpp).
-  void RunChecklistStep(int step);
-  void ArmNextStep(int step);
-  void CheckFirewall();
-  void ListAdapters();
-  void OpenSimulatorLink();
-  void OpenClientServer();
-  void InstallExportScripts();
-  void CheckJoystick();
+  // --- timers, checklist, simulator watch and side workers (kestrune_dlg_checklist_win32.cpp,
+  //     kestrune_dlg_sideworkers_win32.cpp) ---
+ public:
+  // Runs the start-up checklist again (the language switch): the rows are rewritten in the current language;
+  // nothing that is in place already (firewall rules, servers, adapter rows, the ICP port) is set up twice.
+  void RunChecklistAgain();
+  StatusRows& StatusRowsModel() { return statusRows_; }
+  BmsDedBuffer& BmsBuffer() { return bmsDedBuffer_; }
+  // The ICP port manager's host (IIcpPortHost, through the side workers): status row 9, from any thread, and
+  // WM_ICP_PORT posted to this window.
+  void ShowIcpStatus(bool ready, const std::string& description);
+  void PostIcpPortMessage(int open);
+
+ private:
+  struct TimerParts;
+  void MakeTimerParts();
+  void StartChecklist();
+  void ShowStatusRow(int row, const StatusRow& content);
+  void StepHelpTour();
+  void KeepGameWindowPlaced();
+  void ShowInstalledGames();
   void RemoveServerFirewallRules();
+  IcpPortManager& IcpPorts();
+  void OnIcpPortMessage(ui::Message& m);
+  void OnIcpStatus(ui::Message& m);
+  void OnDeviceChange(ui::Message& m);
+  void OnStatusListRightClick(ui::Message& m);
+  // Timers 1000 and 1004: the activity blink and the header animation (kestrune_dlg_paint_win32.cpp).
+  void OnActivityBlinkTick();
+  void OnIconAnimationTick();
+  struct TimerPartsDeleter {
+    void operator()(TimerParts* parts) const;  // where TimerParts is complete
+  };
+  std::unique_ptr<TimerParts, TimerPartsDeleter> timerParts_;
+  StatusRows statusRows_;
+  std::mutex icpStatusLock_;
+  std::vector<std::pair<bool, std::string>> pendingIcpStatus_;  // guarded by icpStatusLock_
+
+  // The remote-client list, drawn from the registry's rows when they have changed
+  // (kestrune_dlg_effects_win32.cpp).
+  void ShowClientRows();
+  uint64_t shownClientRevision_ = 0;
 
   // Shutdown (OnDestroy), in order.
   void Shutdown();
 
+  // --- painting and mouse (kestrune_dlg_paint_win32.cpp) ---
+ public:
+  // Start the adapter list's activity blink; from any thread.
+  void BlinkOutgoing();
+  void BlinkIncoming();
+
+ private:
+  void LayOutHeader(const RECT& rateControl, const RECT& separator);
+  void OnEraseBkgndNoErase(ui::Message& m);
+  void OnPaint(ui::Message& m);
+  void PaintHeader(HDC target);
+  void DrawVersionLine(HDC dc, int width, int height);
+  void DrawHeaderPictures(HDC dc);
+  void DrawCaptureRate(HDC dc, int logoHeight);
+  ListHit ListHitAt(POINT screen) const;
+  void OnSetCursor(ui::Message& m);
+  void OnLButtonDown(ui::Message& m);
+  void OpenExportSettings(bool advanced);
+  void ShowLinkMenu(int k);
+  void OnNMDblclkInstalledGames(ui::Message& m);
+  void OnNMDblclkAdapters(ui::Message& m);
+  void OnBnClickedCheckPublicIp(ui::Message& m);
+  HeaderGeometry headerGeometry_;
+  ActivityBlink activityBlink_;
+  int pulsePosition_ = 0;
+  ui::Font smallFont_;   // created at the first paint
+  ui::Font normalFont_;
+  std::unique_ptr<Gdiplus::Bitmap> gearPicture_;
+  std::array<std::unique_ptr<Gdiplus::Bitmap>, 5> linkPictures_;
+  std::atomic<int> capturesLastSecond_{0};  // counted by the capture clock
+
+  // --- menus, language and notification-area icon (kestrune_dlg_menus_win32.cpp) ---
+  void OnSysCommand(ui::Message& m);
+  void OnTrayNotify(ui::Message& m);
+  void OnShowInstance(ui::Message& m);
+  void OnTaskbarCreated(ui::Message& m);
+  void OnPlaneStatus(ui::Message& m);
+  void SetUpSystemMenu();
+  void SelectKorean(int initial);
+  void SelectEnglish(int initial);
+  void SelectLanguage(UiLanguage language, int initial);
+  void RelabelControls(int initial);
+  ui::ListView* ListOfControl(int controlId);
+  bool ConfirmExit();
+  void HideToTray();
+  void RestoreWindow();
+  void ShowTrayMenu();
+  void ExitFromTray();
+  void UpdateTrayIcon(DWORD request);
+  void RestoreOriginalOptions();
+  void CheckForUpdates();
+  void ShowChangeHistory();
+
   bool startedWithSkip_;
   CurrentPlane currentPlane_;
   UdpServer udpServer_;
+  std::unique_ptr<IFanOutEffects> fanOutEffects_;  // outlives core_, which reports to it
   std::unique_ptr<NetworkEvents> core_;  // built in the constructor, once the joystick exists
   std::unique_ptr<IClientServer> clientServer_;
   std::unique_ptr<IDiscovery> discovery_;
   std::unique_ptr<IInstallations> installations_;
+  BmsDedBuffer bmsDedBuffer_;  // written by the Falcon BMS reader, read by the ICP panel
   std::unique_ptr<ISideWorkers> sideWorkers_;
 
   ui::ToolTip tooltip_;
   int helpTourStep_ = 0;
   RECT headerRect_{};
-  int64_t blinkDirection_ = 0;
-  int64_t blinkActive_ = 0;
-  int64_t blinkCounter_ = 0;
   CRITICAL_SECTION clientListLock_;
   std::atomic<int64_t> enabled_{1};
-  ui::ListView installedList_;
+  CListCtrlIcon installedList_;
   ui::ListView statusList_;
   ui::ListView adapterList_;
   ui::ImageList statusImages_;
   ui::ImageList adapterImages_;
   HWND logoHolder_ = nullptr;
   HBITMAP logoBitmap_ = nullptr;  // owned by the logo holder
-  int hoverState_ = 0;
+  HoverState hoverState_ = HoverState::Elsewhere;
   RECT logoRect_{};
   RECT exportIconRect_{};
   HCURSOR handCursor_ = nullptr;
   HCURSOR cellCursor_ = nullptr;
   HWND gameWindow_ = nullptr;
-  std::array<uint8_t, 480> displayBuffer_{};
   HICON appIcon_ = nullptr;
   ui::ListView clientList_;
   int capturesPerSecond_ = 2;
@@ -164,7 +261,6 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   std::wstring serialSetting_ = L"Off";
   ui::ImageList linkIconImages_;
   std::array<HICON, 5> linkIcons_{};
-  std::array<RECT, 5> linkIconRects_{};
   std::vector<HBITMAP> menuBitmaps_;
   bool trayIconAdded_ = false;
   bool shutDown_ = false;
@@ -173,7 +269,17 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
 // The simulator installations over the system's registry, folders and files.
 std::unique_ptr<IInstallations> MakeSimulatorInstallations();
 
+// The fan-out's effects on the window: plane row, incoming blink, redraw of the CDU and DED screens.
+std::unique_ptr<IFanOutEffects> MakeWindowFanOutEffects(CKestruneDlg& window);
+
+// The side workers over the Falcon BMS reader and the ICP panel, writing the window's buffers and rows.
+std::unique_ptr<ISideWorkers> MakeWindowSideWorkers(CKestruneDlg& window);
+
 // The top-level window titled "Digital Combat Simulator", or null.
 HWND FindGameWindow();
+
+// Makes the locale's language the user-interface language of this thread and of the string table; true when
+// the thread's language became that language.
+bool SetUiLanguage(uint32_t localeId);
 
 }  // namespace kestrune

@@ -2,12 +2,14 @@
 // What the main window drives in the other subsystems, each behind a small interface. The window owns one object
 // of each kind, and routes the network events to its NetworkEvents (net/network_events.h). The network parts are
 // in kestrune_dlg_network.h; until the other subsystems provide their own,
-// the Null* class stands in for them and does nothing (it reports "not available" where a result is asked for, so
+// the Null* classes stand in for them and do nothing (they report "not available" where a result is asked for, so
 // no status row ever shows a success that did not happen).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "mainwnd/model/double_click.h"
 #include "net/network_handler.h"
 
 namespace kestrune {
@@ -28,6 +30,7 @@ class IClientServer {
 struct AdapterRow {
   std::string name;     // the connection name, or the description when that is empty
   std::string address;  // the first IPv4 address, "0.0.0.0" or empty when it has none
+  bool broadcastSocket = false;  // the broadcaster opened a socket for it
 };
 
 // The discovery broadcaster.
@@ -45,6 +48,15 @@ class IDiscovery {
   virtual void Close() = 0;
 };
 
+// One row of the installed-games list (control 1004).
+struct InstalledGameEntry {
+  std::string variantFolder;  // column 0: the Saved Games folder
+  std::string installFolder;  // column 1
+  int image = 0;
+  int indent = 0;
+  intptr_t itemData = 0;
+};
+
 // The simulator installations and the files the server writes into them.
 class IInstallations {
  public:
@@ -59,7 +71,22 @@ class IInstallations {
   virtual int RestoreInstallations() = 0;
   // Puts the simulator window's caption back when the server had removed it.
   virtual void RestoreGameCaption() = 0;
+  // The system menu's restore of the original options.lua: asks which installation (when there are two or more)
+  // and whether to go on, then makes the default options.lua that installation's backup, which the restore at
+  // exit puts in place.
+  virtual void RestoreOriginalOptions() = 0;
+  // Adds the installation of a running simulator process, found through its image path; true when it was not
+  // listed before.
+  virtual bool AddInstallationOfProcess(uint32_t processId,
+                                        const std::function<std::string(uint32_t)>& imagePathOf) = 0;
+  // The rows of the installed-games list as the last installation pass left them.
+  virtual std::vector<InstalledGameEntry> InstalledGames() const = 0;
+  // The folders of every installation by index (row i of the installed-games list is installation i); what a
+  // double click on that list may open.
+  virtual std::vector<InstallationFolders> Folders() = 0;
 };
+
+class IcpPortManager;
 
 // Workers of other subsystems that run beside the window: the capture clock, the Falcon BMS reader and the ICP
 // panel's port. Each Stop/Close returns when its thread has ended.
@@ -67,7 +94,13 @@ class ISideWorkers {
  public:
   virtual ~ISideWorkers() = default;
   virtual void StopCaptureClock() = 0;
+  // The Falcon BMS reader. Start leaves a running reader as it is; true when one runs afterwards. The stop flag
+  // is set by Stop and cleared only by Start.
+  virtual bool StartBmsReader() = 0;
   virtual void StopBmsReader() = 0;
+  virtual bool IsBmsReaderStopped() const = 0;
+  // The ICP panel's port: WM_ICP_PORT and WM_DEVICECHANGE go to it; user-interface thread only.
+  virtual IcpPortManager& IcpPorts() = 0;
   virtual void CloseIcpPort() = 0;
 };
 
@@ -79,13 +112,10 @@ class NullInstallations final : public IInstallations {
   int InstallExportScripts(uint16_t) override { return 0; }
   int RestoreInstallations() override { return 0; }
   void RestoreGameCaption() override {}
-};
-
-class NullSideWorkers final : public ISideWorkers {
- public:
-  void StopCaptureClock() override {}
-  void StopBmsReader() override {}
-  void CloseIcpPort() override {}
+  void RestoreOriginalOptions() override {}
+  bool AddInstallationOfProcess(uint32_t, const std::function<std::string(uint32_t)>&) override { return false; }
+  std::vector<InstalledGameEntry> InstalledGames() const override { return {}; }
+  std::vector<InstallationFolders> Folders() override { return {}; }
 };
 
 }  // namespace kestrune

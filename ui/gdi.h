@@ -6,8 +6,90 @@
 #include <gdiplus.h>
 
 #include <memory>
+#include <utility>
 
 namespace kestrune::ui {
+
+// Owns one GDI object (a font, bitmap, brush or pen) and deletes it. Deselect it from every device context first
+// (SelectionScope does that), since a selected object is not deleted.
+template <class Handle>
+class GdiObject {
+ public:
+  GdiObject() = default;
+  explicit GdiObject(Handle handle) : handle_(handle) {}
+  ~GdiObject() { Reset(); }
+  GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  GdiObject& operator=(GdiObject&& other) noexcept {
+    if (this != &other) Reset(std::exchange(other.handle_, nullptr));
+    return *this;
+  }
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+
+  void Reset(Handle handle = nullptr) {
+    if (handle_ != nullptr) ::DeleteObject(handle_);
+    handle_ = handle;
+  }
+  Handle Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  Handle handle_ = nullptr;
+};
+using Font = GdiObject<HFONT>;
+using BitmapHandle = GdiObject<HBITMAP>;
+
+// A memory device context compatible with another (or with the screen for null), deleted at the end.
+class CompatibleDc {
+ public:
+  explicit CompatibleDc(HDC target) : dc_(::CreateCompatibleDC(target)) {}
+  ~CompatibleDc() {
+    if (dc_ != nullptr) ::DeleteDC(dc_);
+  }
+  CompatibleDc(const CompatibleDc&) = delete;
+  CompatibleDc& operator=(const CompatibleDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+// Selects an object into a device context and puts the previous object back at the end of the scope.
+class SelectionScope {
+ public:
+  SelectionScope(HDC dc, HGDIOBJ object) : dc_(dc), old_(object != nullptr ? ::SelectObject(dc, object) : nullptr) {}
+  ~SelectionScope() {
+    if (old_ != nullptr && old_ != HGDI_ERROR) ::SelectObject(dc_, old_);
+  }
+  SelectionScope(const SelectionScope&) = delete;
+  SelectionScope& operator=(const SelectionScope&) = delete;
+  // False when the object could not be selected (e.g. a bitmap that does not suit the context).
+  bool Ok() const { return old_ != nullptr && old_ != HGDI_ERROR; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// Text drawing with a font, a colour and a transparent background; the context's previous font, text colour and
+// background mode come back at the end of the scope.
+class TextScope {
+ public:
+  TextScope(HDC dc, HFONT font, COLORREF color)
+      : dc_(dc), font_(dc, font), color_(::SetTextColor(dc, color)), mode_(::SetBkMode(dc, TRANSPARENT)) {}
+  ~TextScope() {
+    ::SetBkMode(dc_, mode_);
+    ::SetTextColor(dc_, color_);
+  }
+  TextScope(const TextScope&) = delete;
+  TextScope& operator=(const TextScope&) = delete;
+
+ private:
+  HDC dc_;
+  SelectionScope font_;
+  COLORREF color_;
+  int mode_;
+};
 
 // A memory device context with a compatible bitmap of a given size, to paint into and then copy out whole.
 class MemoryDc {

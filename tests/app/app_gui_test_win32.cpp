@@ -6,22 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "tools/probe/probe_win32.h"
+#include "tests/app/program_test_win32.h"
 
 namespace kestrune::probe {
 namespace {
-
-constexpr wchar_t kProgram[] = L"" KESTRUNE_BINARY_DIR "/app/Kestrune.exe";
-constexpr DWORD kWaitMs = 15000;
-
-void SetProfileInt(const wchar_t* section, const wchar_t* name, DWORD value) {
-  const std::wstring key = std::wstring(L"Software\\Trovanel\\Kestrune\\") + section;
-  ::RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_DWORD, &value, sizeof value);
-}
 
 // The adapters with an address, as the adapter list shows them, read in this process.
 std::vector<std::vector<std::wstring>> ExpectedAdapterRows() {
@@ -50,6 +45,20 @@ int PortInStatusText(const std::wstring& text) {
   const size_t close = text.find(L'>');
   if (open == std::wstring::npos || close == std::wstring::npos || close <= open + 1) return 0;
   return std::stoi(text.substr(open + 1, close - open - 1));
+}
+
+// The client server's port as its status row (row 3) shows it, once the checklist has opened it; 0 when the
+// row does not show one in time.
+int WaitForClientServerPort(HWND main) {
+  int port = 0;
+  WaitUntil(
+      [&] {
+        const auto rows = ReadListView(::GetDlgItem(main, 1000), 3);
+        if (rows.size() > 3) port = PortInStatusText(rows[3][2]);
+        return port != 0;
+      },
+      kWaitMs);
+  return port;
 }
 
 // A phone's connection to the client server on loopback; invalid when it could not connect.
@@ -98,43 +107,55 @@ SOCKET ListenForDatagrams(int port) {
   return s;
 }
 
-class KestruneProgram : public ::testing::Test {
+// The simulator link's port of a process: its UDP socket on 127.0.0.1 in 9100 to 9111; 0 when it has none.
+int LinkPortOf(DWORD processId) {
+  ULONG size = 0;
+  ::GetExtendedUdpTable(nullptr, &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0);
+  std::vector<unsigned char> buffer(size + 1024);
+  size = static_cast<ULONG>(buffer.size());
+  if (::GetExtendedUdpTable(buffer.data(), &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0) != NO_ERROR) return 0;
+  const auto* table = reinterpret_cast<const MIB_UDPTABLE_OWNER_PID*>(buffer.data());
+  for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+    const MIB_UDPROW_OWNER_PID& row = table->table[i];
+    const int port = ::ntohs(static_cast<u_short>(row.dwLocalPort));
+    if (row.dwOwningPid == processId && row.dwLocalAddr == ::htonl(INADDR_LOOPBACK) && port >= 9100 && port <= 9111) {
+      return port;
+    }
+  }
+  return 0;
+}
+
+// The export script's side of the simulator link: sends "dcsworld" lines to the program's link port.
+class ScriptSender {
+ public:
+  explicit ScriptSender(int port) : socket_(::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)) {
+    to_.sin_family = AF_INET;
+    to_.sin_port = ::htons(static_cast<u_short>(port));
+    to_.sin_addr.s_addr = ::htonl(INADDR_LOOPBACK);
+  }
+  ~ScriptSender() { ::closesocket(socket_); }
+  void Send(const std::string& line) {
+    ::sendto(socket_, line.data(), static_cast<int>(line.size()), 0, reinterpret_cast<const sockaddr*>(&to_),
+             sizeof to_);
+  }
+  void Ping() { Send("dcsworld,2,0,1,8,0,0,0"); }
+  // A values line (type 4) of plane 0 with `size` bytes of data.
+  void Values(size_t size) { Send("dcsworld,2,0,1,4,0,25," + std::to_string(size) + "," + std::string(size, '7')); }
+
+ private:
+  SOCKET socket_;
+  sockaddr_in to_{};
+};
+
+// The program's tests that also speak to it over the network, as phones and as the export script do.
+class KestruneProgram : public ProgramTest {
  protected:
   static void SetUpTestSuite() {
+    ProgramTest::SetUpTestSuite();
     WSADATA data;
     ::WSAStartup(MAKEWORD(2, 2), &data);
-    // The program inherits this: its discovery packets go to 127.0.0.1, never to the network.
-    ::SetEnvironmentVariableW(L"KESTRUNE_DISCOVERY", L"loopback");
   }
   static void TearDownTestSuite() { ::WSACleanup(); }
-  void SetUp() override { SetProfileInt(L"LANGUAGE", L"MENU", 0); }
-  void TearDown() override {
-    for (Program& p : started_) Release(p);
-  }
-
-  // Starts the program and answers the warning that no simulator installation was found (this machine has
-  // none), then waits for the main window.
-  HWND StartToMainWindow(Program& program) {
-    auto started = Start(kProgram);
-    if (!started) return nullptr;
-    program = *started;
-    started_.push_back(program);
-    const HWND box = WaitForMessageBox(program.id, L"Could not found installed game", kWaitMs);
-    if (box == nullptr) return nullptr;
-    Click(box, IDOK);
-    return WaitForMainWindow(program.id, kWaitMs);
-  }
-
-  // Esc, then OK on the exit question: the program ends by itself.
-  static std::optional<DWORD> ExitByQuestion(const Program& program, HWND main) {
-    PostKey(main, VK_ESCAPE);
-    const HWND question = WaitForMessageBox(program.id, L"Are you sure you want to exit?", kWaitMs);
-    if (question == nullptr) return std::nullopt;
-    Click(question, IDOK);
-    return WaitForExit(program, kWaitMs);
-  }
-
-  std::vector<Program> started_;
 };
 
 TEST_F(KestruneProgram, MainWindowShowsItsListsAndEndsFromTheExitQuestion) {
@@ -221,29 +242,31 @@ TEST_F(KestruneProgram, AnnouncesItsPortAndTellsConnectedPhonesItIsClosing) {
   Program program;
   const HWND main = StartToMainWindow(program);
   ASSERT_NE(main, nullptr);
-  int port = 0;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const auto rows = ReadListView(::GetDlgItem(main, 1000), 3);
-        if (rows.size() > 3) port = PortInStatusText(rows[3][2]);
-        return port != 0;
-      },
-      kWaitMs));
+  const int port = WaitForClientServerPort(main);
+  ASSERT_NE(port, 0);
 
   // Every 1.5 s the server announces the client server's port on ports 9100 to 9105; the tests keep it on
   // 127.0.0.1. Without an adapter with an address there is no socket to send it through.
   if (!ExpectedAdapterRows().empty()) {
     const SOCKET listener = ListenForDatagrams(9105);
     ASSERT_NE(listener, INVALID_SOCKET);
-    uint8_t packet[64] = {};
-    const int length = ::recv(listener, reinterpret_cast<char*>(packet), sizeof packet, 0);
-    ::closesocket(listener);
     // The header with source 2 (server), type 1 and length 6, then u32 0 and the port.
     const std::vector<uint8_t> expected = {'d', 'c', 's', 'w', 'o', 'r', 'l', 'd', 2, 0, 0, 0, 2, 0, 0, 0, 1,
                                            0,   0,   0,   0,   0,   0,   0,   6,   0,   0, 0, 0, 0, 0, 0,
                                            static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)};
-    ASSERT_EQ(length, 34);
-    EXPECT_EQ(std::vector<uint8_t>(packet, packet + length), expected);
+    // Another server on this machine may announce itself on the same port; the packets that name this
+    // program's port are the ones to check.
+    std::vector<uint8_t> packet;
+    for (int i = 0; i < 20 && packet != expected; ++i) {
+      uint8_t bytes[64] = {};
+      const int length = ::recv(listener, reinterpret_cast<char*>(bytes), sizeof bytes, 0);
+      if (length <= 0) break;
+      packet.assign(bytes, bytes + length);
+      if (length == 34 && (bytes[32] != expected[32] || bytes[33] != expected[33])) continue;
+      break;
+    }
+    ::closesocket(listener);
+    EXPECT_EQ(packet, expected);
   }
 
   std::array<SOCKET, 2> phones{};
@@ -261,6 +284,86 @@ TEST_F(KestruneProgram, AnnouncesItsPortAndTellsConnectedPhonesItIsClosing) {
     EXPECT_EQ(ReceiveUntilClosed(phone), closing);
     ::closesocket(phone);
   }
+}
+
+TEST_F(KestruneProgram, EndsInBoundedTimeWhileAPhoneIsStalledAndTheOtherGetsTheClosingPacket) {
+  Program program;
+  const HWND main = StartToMainWindow(program);
+  ASSERT_NE(main, nullptr);
+  const int tcpPort = WaitForClientServerPort(main);
+  ASSERT_NE(tcpPort, 0);
+  int linkPort = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (linkPort = LinkPortOf(program.id)) != 0; }, kWaitMs));
+  // The link is evaluated (and values forwarded) while a process named DCS.exe runs.
+  auto simulator = Start(kSimulatorStandIn);
+  ASSERT_TRUE(simulator.has_value());
+  started_.push_back(*simulator);
+
+  // One phone never reads and keeps a small receive buffer; the other reads everything.
+  const SOCKET stalled = ConnectPhone(tcpPort);
+  ASSERT_NE(stalled, INVALID_SOCKET);
+  int small = 4096;
+  ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&small), sizeof small);
+  const SOCKET healthy = ConnectPhone(tcpPort);
+  ASSERT_NE(healthy, INVALID_SOCKET);
+  std::atomic<size_t> received{0};
+  std::vector<uint8_t> tail;
+  std::thread reader([&] {
+    char buffer[65536];
+    for (;;) {
+      const int n = ::recv(healthy, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      received += static_cast<size_t>(n);
+      tail.insert(tail.end(), buffer, buffer + n);
+      if (tail.size() > 65536) tail.erase(tail.begin(), tail.end() - 28);
+    }
+  });
+
+  // The script keeps sending values, also while the program closes, until well past the stalled phone's buffers.
+  std::atomic<bool> stop{false};
+  std::thread script([&] {
+    ScriptSender sender(linkPort);
+    for (int i = 0; !stop.load(); ++i) {
+      if (i % 16 == 0) sender.Ping();
+      sender.Values(8000);
+      if (i % 8 == 7) ::Sleep(1);
+    }
+  });
+  // Values flow to the reading phone until the stalled phone's buffers are full; then the server's send to it
+  // blocks (for up to its send time-out) and the flow pauses. The program is closed right in that pause.
+  const bool flowing = WaitUntil([&] { return received.load() > 1024u * 1024; }, 60000);
+  size_t seen = received.load();
+  auto lastGrowth = std::chrono::steady_clock::now();
+  const bool paused = flowing && WaitUntil(
+                                     [&] {
+                                       const size_t now = received.load();
+                                       if (now != seen) {
+                                         seen = now;
+                                         lastGrowth = std::chrono::steady_clock::now();
+                                       }
+                                       return std::chrono::steady_clock::now() - lastGrowth >
+                                              std::chrono::milliseconds(300);
+                                     },
+                                     60000);
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto exitCode = ExitByQuestion(program, main);
+  const auto took = std::chrono::steady_clock::now() - start;
+  stop = true;
+  script.join();
+  reader.join();
+  ::closesocket(stalled);
+  ::closesocket(healthy);
+
+  ASSERT_TRUE(flowing) << "values reached the reading phone: " << received.load() << " bytes";
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(exitCode, std::optional<DWORD>(0));
+  EXPECT_LT(took, std::chrono::seconds(12));
+  // The last bytes the reading phone got before the end of its connection are the closing packet.
+  const std::vector<uint8_t> closing = {'d', 'c', 's', 'w', 'o', 'r', 'l', 'd', 2, 0, 0, 0, 2, 0,
+                                        0,   0,   8,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0};
+  ASSERT_GE(tail.size(), closing.size());
+  EXPECT_EQ(std::vector<uint8_t>(tail.end() - 28, tail.end()), closing);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #   - the simulated cockpit: the real export script under lua5.1, cycling A-10C, F-16C and F/A-18C every 20 s;
 #   - the simulated phones: one per plane, found through the discovery packet, printing the screens they receive.
 #
+# A stand-in process named DCS.exe runs beside the window, as the simulator would.
 # Everything runs in a network namespace of its own with only the loopback interface, and discovery is sent to
 # 127.0.0.1, so nothing reaches a network. Ctrl-C (or the end of this script) stops everything it started: the
 # window through its exit question (it puts the simulator's files back), the rest by PID.
@@ -41,7 +42,7 @@ if [ "$SERVER" = window ]; then
   echo "building Kestrune.exe (the first build takes a while)" >&2
   cmake -S "$ROOT" -B "$BUILD/win" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS="-O2 -g0" >/dev/null
-  cmake --build "$BUILD/win" -j "$JOBS" --target Kestrune kestrune-probe >/dev/null
+  cmake --build "$BUILD/win" -j "$JOBS" --target Kestrune kestrune-probe dcs_standin >/dev/null
 fi
 
 WORK="$(mktemp -d)"
@@ -116,13 +117,17 @@ start_window() {
   read -r WINDOW_PID _ < <(tr -d '\r' <"$WORK/window")
   wait_for_link_port
   echo "server: Kestrune.exe (process $WINDOW_PID) on display $DISPLAY, simulator link udp=$UDP_PORT" >&2
+  # The window evaluates the simulator link (and forwards cockpit values) while a process named DCS.exe runs.
+  setsid wine "$BUILD/win/tools/simstandin/DCS.exe" </dev/null >/dev/null 2>&1 &
+  PIDS+=($!)
 }
 
 if [ "$SERVER" = host ]; then start_host; else start_window; fi
 
 stdbuf -oL lua5.1 "$ROOT/tools/simcockpit/simcockpit.lua" --port "$UDP_PORT" --forever --cycle "$CYCLE" \
   > >(sed -u 's/^/[cockpit] /') 2>&1 &
-PIDS+=($!)
+COCKPIT_PID=$!
+PIDS+=("$COCKPIT_PID")
 
 # One phone per plane: each finds the server by its discovery packet and registers one display.
 for phone in "A-10C:2:3" "F-16C:6:6" "F/A-18C:1:6"; do
@@ -133,4 +138,4 @@ for phone in "A-10C:2:3" "F-16C:6:6" "F/A-18C:1:6"; do
 done
 
 echo "running; Ctrl-C stops everything" >&2
-wait "${PIDS[0]}"
+wait "$COCKPIT_PID"  # runs until stopped
