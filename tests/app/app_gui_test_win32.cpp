@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "tests/app/program_test_win32.h"
+#include "tests/fanout/child_process.h"
+#include "tests/fanout/fanout_test_support.h"
+#include "tests/fanout/test_phone.h"
 
 namespace kestrune::probe {
 namespace {
@@ -364,6 +367,67 @@ TEST_F(KestruneProgram, EndsInBoundedTimeWhileAPhoneIsStalledAndTheOtherGetsTheC
                                         0,   0,   8,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0};
   ASSERT_GE(tail.size(), closing.size());
   EXPECT_EQ(std::vector<uint8_t>(tail.end() - 28, tail.end()), closing);
+}
+
+TEST_F(KestruneProgram, ServesTheExportScriptsScreensToRegisteredPhones) {
+  using kestrune::testing::Bytes;
+  using kestrune::testing::HeaderBytes;
+  using kestrune::testing::Packet;
+  using kestrune::testing::TestPhone;
+  Program program;
+  const HWND main = StartToMainWindow(program);
+  ASSERT_NE(main, nullptr);
+  const int tcpPort = WaitForClientServerPort(main);
+  ASSERT_NE(tcpPort, 0);
+  int linkPort = 0;
+  ASSERT_TRUE(WaitUntil([&] { return (linkPort = LinkPortOf(program.id)) != 0; }, kWaitMs));
+  // Values are forwarded while the link is evaluated, which the window does while a process named DCS.exe runs.
+  auto simulator = Start(kSimulatorStandIn);
+  ASSERT_TRUE(simulator.has_value());
+  started_.push_back(*simulator);
+
+  TestPhone cdu(static_cast<uint16_t>(tcpPort));
+  TestPhone ded(static_cast<uint16_t>(tcpPort));
+  TestPhone ufc(static_cast<uint16_t>(tcpPort));
+  cdu.Register(2, 3);
+  ded.Register(6, 6);
+  ufc.Register(1, 6);
+
+  // The screens as the phones must receive them, written out by hand (the same as the server core's tests).
+  const std::string list = kestrune::testing::ExpectedUfcListText();
+  Bytes listPacket = HeaderBytes(2, 2, 1, 6, static_cast<uint32_t>(list.size()));
+  listPacket.insert(listPacket.end(), list.begin(), list.end());
+  Bytes cduPacket = HeaderBytes(2, 2, 2, 3, 480);
+  const Bytes cduScreen = kestrune::testing::ExpectedCduWayptScreen();
+  cduPacket.insert(cduPacket.end(), cduScreen.begin(), cduScreen.end());
+  Bytes dedPacket = HeaderBytes(2, 2, 6, 6, 480);
+  const Bytes dedScreen = kestrune::testing::ExpectedDedCom1Screen();
+  dedPacket.insert(dedPacket.end(), dedScreen.begin(), dedScreen.end());
+  struct Run {
+    int plane;
+    TestPhone* phone;
+    const Bytes* expected;
+  };
+  const Run runs[] = {{2, &cdu, &cduPacket}, {6, &ded, &dedPacket}, {1, &ufc, &listPacket}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.plane);
+    kestrune::testing::ChildProcess cockpit;
+    ASSERT_TRUE(kestrune::testing::RunSimCockpit(cockpit, static_cast<uint16_t>(linkPort), run.plane, 4));
+    const auto display = run.phone->WaitFor([](const Packet& p) { return p.header.dataType == DataType::Display; });
+    ASSERT_TRUE(display.has_value());
+    EXPECT_EQ(display->bytes, *run.expected);
+    const auto values = run.phone->WaitFor([&](const Packet& p) {
+      return p.header.dataType == DataType::Values && p.header.planeId == run.plane;
+    });
+    EXPECT_TRUE(values.has_value());
+    EXPECT_TRUE(cockpit.Wait(20000));
+  }
+
+  EXPECT_EQ(ExitByQuestion(program, main), std::optional<DWORD>(0));
+  const Bytes closing = HeaderBytes(2, 8, 0, 0, 0);
+  for (TestPhone* phone : {&cdu, &ded, &ufc}) {
+    EXPECT_TRUE(phone->WaitFor([&](const Packet& p) { return p.bytes == closing; }).has_value());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // A child process for the end-to-end tests (the simulated cockpit under lua5.1).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,9 @@ class ChildProcess {
  private:
   long long id_ = 0;  // the pid, or the process handle
 };
+
+// Runs the simulated cockpit (the real export script under lua5.1) against a server's simulator-link port for a
+// few seconds of model time, 64 frames a second, quietly.
+bool RunSimCockpit(ChildProcess& cockpit, uint16_t udpPort, int plane, int seconds);
 
 }  // namespace kestrune::testing
