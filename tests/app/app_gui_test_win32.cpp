@@ -159,6 +159,23 @@ class KestruneProgram : public ProgramTest {
     ::WSAStartup(MAKEWORD(2, 2), &data);
   }
   static void TearDownTestSuite() { ::WSACleanup(); }
+
+  struct ServingProgram {
+    HWND main = nullptr;
+    int tcpPort = 0;   // the client server
+    int linkPort = 0;  // the simulator link
+  };
+  // Starts the program until both servers are open, with a process named DCS.exe beside it: the window
+  // evaluates the simulator link (and forwards values) only while that process runs.
+  ServingProgram StartServing(Program& program) {
+    ServingProgram serving;
+    serving.main = StartToMainWindow(program);
+    if (serving.main == nullptr) return serving;
+    serving.tcpPort = WaitForClientServerPort(serving.main);
+    WaitUntil([&] { return (serving.linkPort = LinkPortOf(program.id)) != 0; }, kWaitMs);
+    if (auto simulator = Start(kSimulatorStandIn)) started_.push_back(*simulator);
+    return serving;
+  }
 };
 
 TEST_F(KestruneProgram, MainWindowShowsItsListsAndEndsFromTheExitQuestion) {
@@ -291,16 +308,8 @@ TEST_F(KestruneProgram, AnnouncesItsPortAndTellsConnectedPhonesItIsClosing) {
 
 TEST_F(KestruneProgram, EndsInBoundedTimeWhileAPhoneIsStalledAndTheOtherGetsTheClosingPacket) {
   Program program;
-  const HWND main = StartToMainWindow(program);
-  ASSERT_NE(main, nullptr);
-  const int tcpPort = WaitForClientServerPort(main);
-  ASSERT_NE(tcpPort, 0);
-  int linkPort = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (linkPort = LinkPortOf(program.id)) != 0; }, kWaitMs));
-  // The link is evaluated (and values forwarded) while a process named DCS.exe runs.
-  auto simulator = Start(kSimulatorStandIn);
-  ASSERT_TRUE(simulator.has_value());
-  started_.push_back(*simulator);
+  const auto [main, tcpPort, linkPort] = StartServing(program);
+  ASSERT_TRUE(main != nullptr && tcpPort != 0 && linkPort != 0);
 
   // One phone never reads and keeps a small receive buffer; the other reads everything.
   const SOCKET stalled = ConnectPhone(tcpPort);
@@ -375,16 +384,8 @@ TEST_F(KestruneProgram, ServesTheExportScriptsScreensToRegisteredPhones) {
   using kestrune::testing::Packet;
   using kestrune::testing::TestPhone;
   Program program;
-  const HWND main = StartToMainWindow(program);
-  ASSERT_NE(main, nullptr);
-  const int tcpPort = WaitForClientServerPort(main);
-  ASSERT_NE(tcpPort, 0);
-  int linkPort = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (linkPort = LinkPortOf(program.id)) != 0; }, kWaitMs));
-  // Values are forwarded while the link is evaluated, which the window does while a process named DCS.exe runs.
-  auto simulator = Start(kSimulatorStandIn);
-  ASSERT_TRUE(simulator.has_value());
-  started_.push_back(*simulator);
+  const auto [main, tcpPort, linkPort] = StartServing(program);
+  ASSERT_TRUE(main != nullptr && tcpPort != 0 && linkPort != 0);
 
   TestPhone cdu(static_cast<uint16_t>(tcpPort));
   TestPhone ded(static_cast<uint16_t>(tcpPort));
