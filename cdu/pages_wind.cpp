@@ -7,19 +7,12 @@
 #include <cstddef>
 
 #include "cdu/cdu_pages.h"
+#include "indication/table_join.h"
 
 namespace kestrune {
 namespace {
 
 using namespace cdu;
-
-template <size_t N, size_t M>
-constexpr std::array<CduEntry, N + M> JoinEntries(const CduEntry (&head)[N], const CduEntry (&tail)[M]) {
-  std::array<CduEntry, N + M> joined{};
-  for (size_t i = 0; i < N; ++i) joined[i] = head[i];
-  for (size_t i = 0; i < M; ++i) joined[N + i] = tail[i];
-  return joined;
-}
 
 // The first 13 rows of WIND page 1, which WIND page 2 begins with too.
 constexpr CduEntry kWindLeadingEntries[] = {
@@ -147,10 +140,10 @@ constexpr CduEntry kWndedit2OwnEntries[] = {
     {Names("WINDDATA_ENTRY7"), 8, Fixed(23)},
 };
 
-constexpr auto kWind1Entries = JoinEntries(kWindLeadingEntries, kWind1OwnEntries);
-constexpr auto kWind2Entries = JoinEntries(kWindLeadingEntries, kWind2OwnEntries);
-constexpr auto kWndedit1Entries = JoinEntries(kWndeditLeadingEntries, kWndedit1OwnEntries);
-constexpr auto kWndedit2Entries = JoinEntries(kWndeditLeadingEntries, kWndedit2OwnEntries);
+constexpr auto kWind1Entries = JoinTables(kWindLeadingEntries, kWind1OwnEntries);
+constexpr auto kWind2Entries = JoinTables(kWindLeadingEntries, kWind2OwnEntries);
+constexpr auto kWndedit1Entries = JoinTables(kWndeditLeadingEntries, kWndedit1OwnEntries);
+constexpr auto kWndedit2Entries = JoinTables(kWndeditLeadingEntries, kWndedit2OwnEntries);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "ded/ded_page_tables.h"
 
+#include "indication/table_join.h"
+
 namespace kestrune {
 namespace {
 
@@ -7,11 +9,9 @@ namespace {
 // edited, and on the item numbers of the LIST and MISC menus; 0 everywhere else. An item and its "_inv" twin share
 // one position, so whichever the simulator exports decides how the field looks.
 
-// COM 1 radio: mode, receiver mode, active frequency, scratchpad, preset, time-of-day label, bandwidth.
-constexpr DedEntry kCom1Entries[] = {
-    {"COM 1 Mode", 0, 5, 0},
-    {"Receiver Mode", 0, 13, 0},
-    {"Active Frequency or Channel", 1, 2, 0},
+// The fields both radios show: scratchpad, preset and bandwidth. An item name stands once in a page, so the
+// order of a page's entries does not matter.
+constexpr DedEntry kRadioEntries[] = {
     {"Scratchpad", 2, 14, 0},
     {"Scratchpad_inv", 2, 14, 1},
     {"Asterisks on Scratchpad_lhs", 2, 13, 1},
@@ -25,37 +25,29 @@ constexpr DedEntry kCom1Entries[] = {
     {"Preset Frequency_inv", 4, 5, 1},
     {"Asterisks on PresetFrequency_lhs", 4, 4, 1},
     {"Asterisks on PresetFrequency_rhs", 4, 11, 1},
-    {"TOD Label", 3, 17, 0},
     {"Bandwidth", 4, 18, 0},
     {"Bandwidth_inv", 4, 18, 1},
     {"Asterisks on Band_lhs", 4, 17, 1},
     {"Asterisks on Band_rhs", 4, 20, 1},
 };
 
-// COM 2 radio: the COM 1 fields with the receiver power status, no time-of-day label, and the active
-// frequency under the item name the simulator exports for it ("...Channe").
-constexpr DedEntry kCom2Entries[] = {
+// COM 1 radio: mode, receiver mode, active frequency and time-of-day label, with the radio fields.
+constexpr DedEntry kCom1OwnEntries[] = {
+    {"COM 1 Mode", 0, 5, 0},
+    {"Receiver Mode", 0, 13, 0},
+    {"Active Frequency or Channel", 1, 2, 0},
+    {"TOD Label", 3, 17, 0},
+};
+constexpr auto kCom1Entries = JoinTables(kCom1OwnEntries, kRadioEntries);
+
+// COM 2 radio: the receiver power status, no time-of-day label, and the active frequency under the item name the
+// simulator exports for it ("...Channe"), with the radio fields.
+constexpr DedEntry kCom2OwnEntries[] = {
     {"COM 2 Mode", 0, 8, 0},
     {"Receiver Power Status", 0, 13, 0},
     {"Active Frequency or Channe", 1, 2, 0},
-    {"Scratchpad", 2, 14, 0},
-    {"Scratchpad_inv", 2, 14, 1},
-    {"Asterisks on Scratchpad_lhs", 2, 13, 1},
-    {"Asterisks on Scratchpad_rhs", 2, 20, 1},
-    {"Preset Label", 3, 2, 0},
-    {"Preset Number", 3, 7, 0},
-    {"Preset Number_inv", 3, 7, 1},
-    {"Asterisks on PresetChannel_lhs", 3, 6, 1},
-    {"Asterisks on PresetChannel_rhs", 3, 9, 1},
-    {"Preset Frequency", 4, 5, 0},
-    {"Preset Frequency_inv", 4, 5, 1},
-    {"Asterisks on PresetFrequency_lhs", 4, 4, 1},
-    {"Asterisks on PresetFrequency_rhs", 4, 11, 1},
-    {"Bandwidth", 4, 18, 0},
-    {"Bandwidth_inv", 4, 18, 1},
-    {"Asterisks on Band_lhs", 4, 17, 1},
-    {"Asterisks on Band_rhs", 4, 20, 1},
 };
+constexpr auto kCom2Entries = JoinTables(kCom2OwnEntries, kRadioEntries);
 
 // IFF: power, modes 1 to 3 with lockout and code, mode 4, MC and MS modes, mode scratchpad, events.
 constexpr DedEntry kIffEntries[] = {
