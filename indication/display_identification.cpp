@@ -82,6 +82,12 @@ const char* PlaneTypeName(int32_t plane) {
   }
 }
 
+bool IsKnownPlane(int64_t plane) { return plane >= PlaneType::FA18C && plane <= PlaneType::F16CBms; }
+
+const char* PlaneTypeName(int64_t plane) {
+  return PlaneTypeName(IsKnownPlane(plane) ? static_cast<int32_t>(plane) : int32_t{PlaneType::None});
+}
+
 const std::vector<DisplaySignature>& DisplaySignatures() {
   static const std::vector<DisplaySignature> signatures = BuildDisplaySignatures();
   return signatures;

@@ -23,6 +23,10 @@ enum : int32_t {
 
 // Display name of a plane ("A10-C Warthog", ...); "Unknown" for 0 and anything outside 1 to 7.
 const char* PlaneTypeName(int32_t plane);
+// The same for a plane held as a 64-bit value (the current plane); "Unknown" for anything outside 1 to 7.
+const char* PlaneTypeName(int64_t plane);
+// True for the planes 1 to 7.
+bool IsKnownPlane(int64_t plane);
 
 struct DisplaySignature {
   int32_t planeType;

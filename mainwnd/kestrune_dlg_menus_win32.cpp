@@ -53,14 +53,6 @@ void ApplyMenuEdits(HMENU menu, const std::vector<SystemMenuEdit>& edits) {
   }
 }
 
-// The display name of a plane value; "Unknown" for anything that is not a known plane.
-std::string PlaneNameOf(int64_t plane) {
-  if (plane < PlaneType::None || plane > PlaneType::F16CBms) return PlaneTypeName(PlaneType::None);
-  return PlaneTypeName(static_cast<int32_t>(plane));
-}
-
-bool IsKnownPlane(int64_t plane) { return PlaneNameOf(plane) != PlaneTypeName(PlaneType::None); }
-
 }  // namespace
 
 bool SetUiLanguage(uint32_t localeId) {
@@ -188,7 +180,7 @@ void CKestruneDlg::OnPlaneStatus(ui::Message& m) {
   const bool known = IsKnownPlane(plane);
   SetStatusRow(StatusRowId::PlaneType, known ? StatusImage::GreenTick : StatusImage::GreyTick,
                ui::LoadText(StringId::PlaneType), ui::LoadText(known ? StringId::Success : StringId::NotAvailable),
-               ui::Widen(PlaneNameOf(plane)));
+               ui::Widen(PlaneTypeName(plane)));
   m.result = 0;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <limits>
 #include <span>
 #include <thread>
 
@@ -21,8 +20,6 @@ constexpr size_t kClientScreenBufferSize = 4096;
 
 constexpr uint16_t kCduDevice = 3;
 constexpr uint16_t kDedDevice = 6;  // the F-16C DED and the F/A-18C up-front controller
-
-bool IsKnownPlane(int64_t plane) { return plane >= PlaneType::FA18C && plane <= PlaneType::F16CBms; }
 
 // Renders the CDU into a 480-byte area; the renderer's result.
 int RenderCduInto(const PacketHeader& header, const IndicationNode* list, uint8_t* area) {
@@ -226,13 +223,7 @@ void DisplayFanOut::SendLinkStatus(char status, SocketHandle only) {
   }
 }
 
-std::string DisplayFanOut::CurrentPlaneName() const {
-  const int64_t plane = currentPlane_.Get();
-  if (plane < std::numeric_limits<int32_t>::min() || plane > std::numeric_limits<int32_t>::max()) {
-    return PlaneTypeName(PlaneType::None);
-  }
-  return PlaneTypeName(static_cast<int32_t>(plane));
-}
+std::string DisplayFanOut::CurrentPlaneName() const { return PlaneTypeName(currentPlane_.Get()); }
 
 std::array<uint8_t, kDisplayBufferSize> DisplayFanOut::CopyDisplayBuffer() const {
   DisplayLockGuard lock;

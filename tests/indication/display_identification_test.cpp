@@ -29,6 +29,19 @@ TEST(PlaneTypeName, Table) {
   for (const auto& [plane, name] : cases) EXPECT_STREQ(PlaneTypeName(plane), name) << plane;
 }
 
+TEST(PlaneTypeName, SixtyFourBitPlaneIsNeverCutToAKnownOne) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {2, "A10-C Warthog"},
+      {7, "F/16C Viper for BMS"},
+      {(int64_t{1} << 32) + 2, "Unknown"},
+      {-(int64_t{1} << 32) + 6, "Unknown"},
+  };
+  for (const auto& [plane, name] : cases) {
+    EXPECT_STREQ(PlaneTypeName(plane), name) << plane;
+    EXPECT_EQ(IsKnownPlane(plane), std::string(name) != "Unknown") << plane;
+  }
+}
+
 TEST(DisplaySignatures, TableShape) {
   const auto& table = DisplaySignatures();
   ASSERT_EQ(table.size(), 40u);
