@@ -13,13 +13,11 @@
 namespace kestrune {
 namespace {
 
-constexpr size_t kDisplayBytes = 480;
-
 class WindowSideWorkers final : public ISideWorkers, private IBmsPlaneSink, private IIcpPortHost {
  public:
   explicit WindowSideWorkers(CKestruneDlg& window)
       : window_(window),
-        panel_(std::span<const uint8_t>(window.DisplayBuffer(), kDisplayBytes), window.BmsBuffer(),
+        panel_(window.DisplayBuffer(), window.BmsBuffer(),
                window.GetCurrentPlane(), window.GetUdpServer(), *this) {}
 
   // The window calls the Stop and Close operations at its destruction; this covers a window that was never

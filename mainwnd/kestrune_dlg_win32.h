@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -101,7 +102,7 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   UdpServer& GetUdpServer() { return udpServer_; }
   const CurrentPlane& GetCurrentPlane() const { return currentPlane_; }
   // The screen the last CDU or DED export rendered; copy from it under the display lock.
-  const uint8_t* DisplayBuffer() const { return core_->FanOut().DisplayBuffer().data(); }
+  std::span<const uint8_t> DisplayBuffer() const { return core_->FanOut().DisplayBuffer(); }
   CvJoyInterface& Joystick() { return joystick_; }
 
   bool PreTranslateMessage(MSG& msg) override;
