@@ -30,22 +30,37 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-configure_and_build() { # <dir> <cmake args...>
+configure_and_build() { # <dir> <cmake args...> [-- <targets...>]
   local dir="$1"; shift
-  cmake -S "$ROOT" -B "$dir" -G "Unix Makefiles" "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
+  local args=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do args+=("$1"); shift; done
+  [ $# -gt 0 ] && shift && targets=("$@")
+  cmake -S "$ROOT" -B "$dir" -G "Unix Makefiles" "${args[@]}" >/dev/null
+  cmake --build "$dir" -j "$JOBS" ${targets[@]:+--target "${targets[@]}"}
 }
 
-build_native() {
+build_native() { # [-- <targets...>]
   log "native build (ASan + UBSan)"
   configure_and_build "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON \
-    -DCMAKE_CXX_FLAGS="-O1 -g"
+    -DCMAKE_CXX_FLAGS="-O1 -g" "$@"
 }
 
-build_win() {
+build_win() { # [-- <targets...>]
   log "win build (mingw-w64)"
   configure_and_build "$BUILD/win" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-O2 -g0"
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-O2 -g0" "$@"
+}
+
+# What the run command needs: the simulated phone and the stand-in installation (native); Kestrune.exe, the
+# probe that starts and ends it, and the DCS.exe stand-in (win), or the headless host.
+build_demo() {
+  if [ "${KESTRUNE_DEMO_SERVER:-window}" = host ]; then
+    build_native -- kestrune-host kestrune-phone >/dev/null
+  else
+    build_native -- kestrune-phone kestrune-simtree >/dev/null
+    log "building Kestrune.exe (the first build takes a while)"
+    build_win -- Kestrune kestrune-probe dcs_standin >/dev/null
+  fi
 }
 
 build_fuzz() {
@@ -162,6 +177,6 @@ case "$cmd" in
   test-win) install_packages; test_win ;;
   fuzz) install_packages; run_fuzzers "${1:-60}" ;;
   bench) install_packages; run_bench "$@" ;;
-  run) install_packages; exec "$ROOT/tools/demo/run.sh" "$BUILD" ;;
+  run) install_packages; build_demo; exec "$ROOT/tools/demo/run.sh" "$BUILD" ;;
   *) sed -n '2,10p' "$0"; exit 2 ;;
 esac

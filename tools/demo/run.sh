@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The run command's body: the server with its simulated peers, all on this machine.
+# The run command's body: the server with its simulated peers, all on this machine. `./build.sh run` builds what
+# it needs first, then runs this with the build folder.
 #
 #   - the server: Kestrune.exe (the win build) under wine, on a private Xvfb display unless DISPLAY is set, in a
 #     private wine prefix with a stand-in simulator installation (so the program installs its export script there);
@@ -16,7 +17,6 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="$(realpath -m "${1:-$ROOT/build}")"
 CYCLE="${KESTRUNE_DEMO_CYCLE:-20}"
 SERVER="${KESTRUNE_DEMO_SERVER:-window}"
-JOBS="${JOBS:-$(nproc)}"
 
 # A network namespace of our own: the client server listens on every address of the window's machine, which here
 # is only the namespace's loopback.
@@ -35,15 +35,7 @@ else
   ip link set kdemo1 up
 fi
 
-cmake -S "$ROOT" -B "$BUILD/native" -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
-cmake --build "$BUILD/native" -j "$JOBS" --target kestrune-host kestrune-phone kestrune-simtree >/dev/null
 PHONE="$BUILD/native/tools/client/kestrune-phone"
-if [ "$SERVER" = window ]; then
-  echo "building Kestrune.exe (the first build takes a while)" >&2
-  cmake -S "$ROOT" -B "$BUILD/win" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS="-O2 -g0" >/dev/null
-  cmake --build "$BUILD/win" -j "$JOBS" --target Kestrune kestrune-probe dcs_standin >/dev/null
-fi
 
 WORK="$(mktemp -d)"
 PIDS=()
