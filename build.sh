@@ -6,14 +6,15 @@
 #   ./build.sh fuzz [secs]   build and run every libFuzzer target for secs seconds each (default 60)
 #   ./build.sh bench         build and run the benchmarks (release build)
 #   ./build.sh native|win    build one build only
-#   ./build.sh test-native|test-win   build and test one build only
+#   ./build.sh test-native|test-win [ctest args]   build and test one build only (e.g. test-win -R test_app)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${KESTRUNE_BUILD_DIR:-$ROOT/build}"
 JOBS="${JOBS:-$(nproc)}"
 APT_PACKAGES=(cmake g++ googletest libbenchmark-dev clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
-  mingw-w64-tools wine wine64 xvfb lua5.1 lua-socket socat python3 fonts-nanum iproute2 util-linux)
+  mingw-w64-tools wine wine64 xvfb lua5.1 lua-socket socat python3 fonts-nanum iproute2 util-linux
+  unixodbc libsqliteodbc sqlite3)
 
 log() { printf '\n=== %s\n' "$*" >&2; }
 
@@ -115,19 +116,25 @@ start_wine() {
   wine_env_warm_up
 }
 
-test_native() {
+check_layers() {
+  log "layer check (no include points up the layers)"
+  python3 "$ROOT/tools/layers/check_layers.py" "$ROOT"
+}
+
+test_native() { # [ctest arguments]
+  check_layers
   build_native
   log "native tests"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   # Tests that broadcast or bind real adapters run in a network namespace of their own.
-  (cd "$BUILD/native" && ctest --output-on-failure -j "$JOBS" --timeout 600)
+  (cd "$BUILD/native" && ctest --output-on-failure -j "$JOBS" --timeout 600 "$@")
 }
 
-test_win() {
+test_win() { # [ctest arguments, e.g. -R <regex> to run matching suites alone]
   build_win
   start_wine
   log "win tests (under wine)"
-  (cd "$BUILD/win" && ctest --output-on-failure -j "$JOBS" --timeout 900)
+  (cd "$BUILD/win" && ctest --output-on-failure -j "$JOBS" --timeout 900 "$@")
 }
 
 run_fuzzers() { # <seconds each>
@@ -173,8 +180,8 @@ case "$cmd" in
     test_win
     log "all tests passed"
     ;;
-  test-native) install_packages; test_native ;;
-  test-win) install_packages; test_win ;;
+  test-native) install_packages; test_native "$@" ;;
+  test-win) install_packages; test_win "$@" ;;
   fuzz) install_packages; run_fuzzers "${1:-60}" ;;
   bench) install_packages; run_bench "$@" ;;
   run) install_packages; build_demo; exec "$ROOT/tools/demo/run.sh" "$BUILD" ;;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrune {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "cdu/cdu_pages.h"
-#include "indication/table_join.h"
+#include "base/table_join.h"
 
 namespace kestrune {
 namespace {

@@ -24,7 +24,7 @@ function(kestrune_add_subdirs dir)
   file(GLOB children RELATIVE ${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_SOURCE_DIR}/${dir}/*)
   list(SORT children)
   foreach(child ${children})
-    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt)
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt AND NOT child IN_LIST KESTRUNE_SKIP_MODULES)
       add_subdirectory(${CMAKE_SOURCE_DIR}/${dir}/${child} ${CMAKE_BINARY_DIR}/${dir}/${child})
     endif()
   endforeach()
@@ -49,14 +49,19 @@ function(kestrune_library name)
   endif()
 endfunction()
 
-# kestrune_test(<name> SOURCES ... [DEPS ...] [TIMEOUT s] [LABELS ...])
+# The CTest resource lock of every test that takes ports of the servers' range, 9100 to 9110 (directly, through a
+# server that picks the first free one, or through Kestrune.exe): under ctest -j two of them would otherwise take
+# each other's ports. Tests that run in a network namespace of their own do not need it.
+set(KESTRUNE_PORT_RANGE_LOCK server_ports_9100_9110)
+
+# kestrune_test(<name> SOURCES ... [DEPS ...] [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...])
 # One GoogleTest executable per module folder, registered as one ctest test.
 # The test's working directory is its fixture folder, tests/<module>/data, when it exists.
 function(kestrune_test name)
   if(NOT KESTRUNE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} gmock gtest_main)
@@ -71,6 +76,9 @@ function(kestrune_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
 endfunction()
 

@@ -1,6 +1,6 @@
 #include "ded/ded_page_tables.h"
 
-#include "indication/table_join.h"
+#include "base/table_join.h"
 
 namespace kestrune {
 namespace {

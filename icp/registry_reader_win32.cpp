@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ui/strings.h"
+#include "base/text_convert.h"
 
 namespace kestrune {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 class OpenKey {
  public:
   explicit OpenKey(const std::string& path) {
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, ui::Widen(path).c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, Widen(path).c_str(), 0, KEY_READ, &key_) != ERROR_SUCCESS) {
       key_ = nullptr;
     }
   }
@@ -47,7 +47,7 @@ std::vector<std::string> Win32RegistryReader::ValueTexts(const std::string& path
     const LONG result = RegEnumValueW(key.get(), index, name, &nameLength, nullptr, &type, data.data(), &size);
     if (result == ERROR_MORE_DATA) continue;  // a value too long for a port name is skipped
     if (result != ERROR_SUCCESS) break;
-    if (type == REG_SZ) texts.push_back(ui::Narrow(TextOf(data, size)));
+    if (type == REG_SZ) texts.push_back(Narrow(TextOf(data, size)));
   }
   return texts;
 }
@@ -62,7 +62,7 @@ std::vector<std::string> Win32RegistryReader::SubKeyNames(const std::string& pat
     if (RegEnumKeyExW(key.get(), index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
       break;
     }
-    names.push_back(ui::Narrow(std::wstring_view(name, nameLength)));
+    names.push_back(Narrow(std::wstring_view(name, nameLength)));
   }
   return names;
 }
@@ -73,11 +73,11 @@ bool Win32RegistryReader::ReadText(const std::string& path, const std::string& n
   std::vector<BYTE> data(4096);
   DWORD size = static_cast<DWORD>(data.size());
   DWORD type = 0;
-  if (RegQueryValueExW(key.get(), ui::Widen(name).c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS ||
+  if (RegQueryValueExW(key.get(), Widen(name).c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS ||
       type != REG_SZ) {
     return false;
   }
-  text = ui::Narrow(TextOf(data, size));
+  text = Narrow(TextOf(data, size));
   return true;
 }
 

@@ -1,14 +1,14 @@
 #include "icp/serial_port_api_win32.h"
 
 #include "icp/serial_win32.h"
-#include "ui/strings.h"
+#include "base/text_convert.h"
 
 namespace kestrune {
 
 SerialHandle Win32SerialPortApi::Create() { return SerialCreate(); }
 void Win32SerialPortApi::Destroy(SerialHandle handle) { SerialDestroy(handle); }
 uint32_t Win32SerialPortApi::Open(SerialHandle handle, const std::string& name) {
-  const std::wstring wide = ui::Widen(name);
+  const std::wstring wide = Widen(name);
   return SerialOpen(handle, wide.c_str());
 }
 uint32_t Win32SerialPortApi::Setup(SerialHandle handle, unsigned baud, unsigned dataBits, unsigned parity,

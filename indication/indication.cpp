@@ -1,7 +1,7 @@
 #include "indication/indication.h"
 
 #include "indication/name_hash.h"
-#include "net/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrune {
 namespace {

@@ -1,6 +1,6 @@
 #include "mainwnd/dpi_scale.h"
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrune {
 

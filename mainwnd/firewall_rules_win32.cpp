@@ -8,6 +8,8 @@
 
 #include "mainwnd/firewall_rules.h"
 
+#include "base/text_convert.h"
+
 namespace kestrune {
 namespace {
 
@@ -59,23 +61,7 @@ class Bstr {
   BSTR text_ = nullptr;
 };
 
-std::wstring Utf8ToWide(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string WideToUtf8(const wchar_t* text, size_t length) {
-  if (text == nullptr || length == 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), narrow.data(), size, nullptr, nullptr);
-  return narrow;
-}
-
-std::string BstrToUtf8(BSTR text) { return WideToUtf8(text, text == nullptr ? 0 : SysStringLen(text)); }
+std::string BstrToUtf8(BSTR text) { return Narrow(std::wstring_view(text, text == nullptr ? 0 : SysStringLen(text))); }
 
 class WindowsFirewallPolicy final : public FirewallPolicy {
  public:
@@ -108,7 +94,7 @@ class WindowsFirewallPolicy final : public FirewallPolicy {
     ComRef<INetFwRules> rules;
     HRESULT hr = GetRules(rules);
     if (FAILED(hr)) return {FirewallLookup::Status::Failed, {}, hr};
-    Bstr ruleName(Utf8ToWide(name));
+    Bstr ruleName(Widen(name));
     ComRef<INetFwRule> rule;
     hr = rules->Item(ruleName.Get(), rule.Out());
     if (hr == HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)) return lookup;
@@ -145,11 +131,11 @@ class WindowsFirewallPolicy final : public FirewallPolicy {
 
     // The protocol goes in before the ports, which the firewall checks against it. A setter that fails shows in
     // the check after the add, so its result is not looked at here.
-    Bstr name(Utf8ToWide(rule.name));
-    Bstr description(Utf8ToWide(rule.description));
-    Bstr application(Utf8ToWide(rule.applicationName));
-    Bstr ports(Utf8ToWide(rule.localPorts));
-    Bstr grouping(Utf8ToWide(rule.grouping));
+    Bstr name(Widen(rule.name));
+    Bstr description(Widen(rule.description));
+    Bstr application(Widen(rule.applicationName));
+    Bstr ports(Widen(rule.localPorts));
+    Bstr grouping(Widen(rule.grouping));
     created->put_Name(name.Get());
     created->put_Description(description.Get());
     created->put_ApplicationName(application.Get());
@@ -170,7 +156,7 @@ class WindowsFirewallPolicy final : public FirewallPolicy {
     ComRef<INetFwRules> rules;
     const HRESULT hr = GetRules(rules);
     if (FAILED(hr)) return hr;
-    Bstr ruleName(Utf8ToWide(name));
+    Bstr ruleName(Widen(name));
     return rules->Remove(ruleName.Get());
   }
 
@@ -195,7 +181,7 @@ std::string CurrentExecutablePath() {
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return {};
-    if (length < buffer.size()) return WideToUtf8(buffer.data(), length);
+    if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
     if (buffer.size() >= 32768) return {};
     buffer.resize(buffer.size() * 2);
   }

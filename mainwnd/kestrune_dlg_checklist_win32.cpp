@@ -14,7 +14,7 @@
 #include "mainwnd/firewall_rules.h"
 #include "mainwnd/kestrune_dlg_win32.h"
 #include "mainwnd/model/icp_port_menu.h"
-#include "mainwnd/model/process_list_win32.h"
+#include "base/process_list_win32.h"
 #include "mainwnd/model/simulator_watch.h"
 #include "mainwnd/model/startup_checklist.h"
 #include "resources/resource_ids.h"
@@ -89,16 +89,16 @@ struct CKestruneDlg::TimerParts final : IWindowTimers,
   // Steps 4 and 5: one server each.
   struct UdpStep final : IServerStep {
     explicit UdpStep(CKestruneDlg& w) : window(w) {}
-    bool IsRunning() override { return window.udpServer_.GetState() == SocketState::Running; }
-    bool StartOnFreePort() override { return window.udpServer_.StartOnFreePort(); }
-    uint16_t Port() override { return window.udpServer_.GetPort(); }
+    bool IsRunning() override { return window.core_->IsLinkRunning(); }
+    bool StartOnFreePort() override { return window.core_->StartLink(); }
+    uint16_t Port() override { return window.core_->UdpPort(); }
     CKestruneDlg& window;
   };
   struct TcpStep final : IServerStep {
     explicit TcpStep(CKestruneDlg& w) : window(w) {}
-    bool IsRunning() override { return window.clientServer_->IsRunning(); }
-    bool StartOnFreePort() override { return window.clientServer_->StartOnFreePort(); }
-    uint16_t Port() override { return window.clientServer_->GetPort(); }
+    bool IsRunning() override { return window.core_->IsClientServerRunning(); }
+    bool StartOnFreePort() override { return window.core_->StartClientServer(); }
+    uint16_t Port() override { return window.core_->TcpPort(); }
     CKestruneDlg& window;
   };
 
@@ -131,8 +131,11 @@ struct CKestruneDlg::TimerParts final : IWindowTimers,
   // IAdapterList
   std::vector<AdapterInfo> Records() override {
     std::vector<AdapterInfo> records;
-    for (const AdapterRow& adapter : window.discovery_->Adapters()) {
-      records.push_back({adapter.name, {}, adapter.address, adapter.broadcastSocket});
+    const UdpClientBroadcast* discovery = window.core_->Discovery();
+    if (discovery == nullptr) return records;
+    for (const AdapterRecord& adapter : discovery->GetAdapters()) {
+      records.push_back({adapter.connectionName.empty() ? adapter.description : adapter.connectionName, {},
+                         adapter.address.address, adapter.socket != kInvalidSocket});
     }
     return records;
   }
@@ -150,7 +153,7 @@ struct CKestruneDlg::TimerParts final : IWindowTimers,
   // IScriptInstaller: the number of installations whose script is in place after the pass.
   int InstallExportScripts() override {
     IInstallations& installations = *window.installations_;
-    const int notReady = installations.InstallExportScripts(window.clientServer_->GetPort());
+    const int notReady = installations.InstallExportScripts(window.core_->UdpPort());
     return std::max(0, installations.GetInstallationCount(false) - notReady);
   }
   void RefreshInstalledGames() override { window.ShowInstalledGames(); }
@@ -191,9 +194,9 @@ struct CKestruneDlg::TimerParts final : IWindowTimers,
   bool IsBmsReaderStopped() override { return window.sideWorkers_->IsBmsReaderStopped(); }
   void StartBmsReader() override { window.sideWorkers_->StartBmsReader(); }
   void UpdateLinkState(int windowSeconds) override {
-    if (window.IsEnabled()) window.udpServer_.UpdateLinkState(windowSeconds);
+    if (window.IsEnabled()) window.core_->Udp().UpdateLinkState(windowSeconds);
   }
-  int GetLinkState() override { return static_cast<int>(window.udpServer_.GetLinkState()); }
+  int GetLinkState() override { return static_cast<int>(window.core_->Udp().GetLinkState()); }
   bool AddInstallationOfProcess(uint32_t processId) override {
     return window.installations_->AddInstallationOfProcess(
         processId, [this](uint32_t id) { return processes.GetProcessImagePath(id); });
@@ -268,7 +271,7 @@ void CKestruneDlg::OnTimer(ui::Message& m) {
       break;
     case TimerAction::Broadcast:
       BroadcastPresence();
-      if (IsEnabled()) core_->RefreshClientList();
+      core_->RefreshClientList();
       ShowClientRows();
       break;
     case TimerAction::ActivityBlink:
@@ -295,10 +298,8 @@ void CKestruneDlg::OnTimer(ui::Message& m) {
 }
 
 void CKestruneDlg::BroadcastPresence() {
-  // Nothing at shutdown, and nothing to announce before the simulator link is open.
-  if (!IsEnabled() || udpServer_.GetState() != SocketState::Running) return;
-  discovery_->Broadcast(clientServer_->GetPort());
-  BlinkOutgoing();
+  // The core sends nothing at shutdown, and nothing before the simulator link is open.
+  if (core_->BroadcastPresence()) BlinkOutgoing();
 }
 
 // Keeping the simulator's window on its monitor layout comes with the window placement of the export settings;

@@ -26,7 +26,8 @@ class WindowInstallationPrompts final : public IInstallationPrompts {
     options.owner = ui::MainWindow();
     options.title = L"Select dcs.exe file";
     options.filters = {{L"DCS.exe(DCS.exe)", L"DCS.exe"}};
-    options.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    options.defaultExtension = L"exe";
+    options.flags = OFN_ENABLESIZING | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     const auto choice = ui::OpenFileDialog(options);
     if (!choice) return std::nullopt;
     return ui::Narrow(choice->path);
@@ -85,6 +86,13 @@ class SimulatorInstallations final : public IInstallations {
     return frame_.AddInstallationOfProcess(processId, imagePathOf) == 1;
   }
 
+  bool AddInstallationByHand(uint16_t port) override {
+    WindowInstallationPrompts prompts;
+    if (!frame_.OnBnClickedAddPath(prompts, port)) return false;
+    installed_ = true;  // the pass has run: the exit undoes it
+    return true;
+  }
+
   std::vector<InstalledGameEntry> InstalledGames() const override {
     std::vector<InstalledGameEntry> entries;
     for (const InstalledGameRow& row : frame_.InstalledGameRows()) {
@@ -117,8 +125,25 @@ class SimulatorInstallations final : public IInstallations {
   bool installed_ = false;
 };
 
+// The capture clock is restarted here with the window's capture rate once the desktop capture exists.
+void RestartCaptureClock(int /*capturesPerSecond*/) {}
+
 }  // namespace
 
 std::unique_ptr<IInstallations> MakeSimulatorInstallations() { return std::make_unique<SimulatorInstallations>(); }
+
+// "Add path manually" (button 1071): the file dialog, the added installation's notice and installation pass, then
+// the installed-games list, the capture clock and the timers that follow the installations (simulator-window
+// placement and the export-setting icon's animation) start again.
+void CKestruneDlg::OnBnClickedAddPath(ui::Message& m) {
+  m.result = 0;
+  if (!installations_->AddInstallationByHand(core_->UdpPort())) return;
+  ShowInstalledGames();
+  RestartCaptureClock(capturesPerSecond_);
+  KillTimer(TimerId::GameWindowWatch);
+  SetTimer(TimerId::GameWindowWatch, TimerInterval::GameWindowWatch);
+  KillTimer(TimerId::IconAnimation);
+  SetTimer(TimerId::IconAnimation, TimerInterval::IconAnimation);
+}
 
 }  // namespace kestrune

@@ -166,7 +166,7 @@ void CKestruneDlg::RelabelControls(int initial) {
     ui::ListView* list = ListOfControl(entry.controlId);
     if (list != nullptr && list->Handle() != nullptr) list->SetColumnTitle(entry.column, text);
   }
-  if (PlaneTypeRowExists(statusList_.ItemCount())) Post(WM_PLANE_STATUS, IsKnownPlane(currentPlane_.Get()) ? 1 : 0);
+  if (PlaneTypeRowExists(statusList_.ItemCount())) Post(WM_PLANE_STATUS, IsKnownPlane(core_->Plane().Get()) ? 1 : 0);
   if (initial == 1) return;
   // The checklist writes its rows again in the new language.
   RunChecklistAgain();
@@ -176,7 +176,7 @@ void CKestruneDlg::RelabelControls(int initial) {
 void CKestruneDlg::OnPlaneStatus(ui::Message& m) {
   // Image, status and name all come from the plane that is current now: the plane may have changed again since
   // the message was posted, and the row must not pair "Success" with "Unknown".
-  const int64_t plane = currentPlane_.Get();
+  const int64_t plane = core_->Plane().Get();
   const bool known = IsKnownPlane(plane);
   SetStatusRow(StatusRowId::PlaneType, known ? StatusImage::GreenTick : StatusImage::GreyTick,
                ui::LoadText(StringId::PlaneType), ui::LoadText(known ? StringId::Success : StringId::NotAvailable),

@@ -5,7 +5,6 @@
 #include "app/app_info_win32.h"
 #include "indication/display_lock.h"
 #include "mainwnd/dpi_scale.h"
-#include "mainwnd/kestrune_dlg_network.h"
 #include "resources/resource_ids.h"
 #include "ui/dpi.h"
 #include "ui/gdi.h"
@@ -34,14 +33,13 @@ constexpr UINT kNoInstallationText = 206;
 constexpr DWORD kListStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
-// The discovery broadcaster over the system's adapters. With KESTRUNE_DISCOVERY=loopback in the environment (the
-// GUI tests) its packets go to 127.0.0.1 instead of the limited broadcast address, so none leaves this machine.
-std::unique_ptr<IDiscovery> MakeDiscovery() {
+// Where the discovery packets go. With KESTRUNE_DISCOVERY=loopback in the environment (the GUI tests, the demo
+// and the screenshots) they go to 127.0.0.1 instead of the limited broadcast address, so none leaves this machine.
+uint32_t DiscoveryDestination() {
   wchar_t mode[16] = {};
   const DWORD length = ::GetEnvironmentVariableW(L"KESTRUNE_DISCOVERY", mode, 16);
   const bool loopback = length > 0 && length < 16 && std::wstring(mode) == L"loopback";
-  return std::make_unique<BroadcastDiscovery>(MakeSystemAdapterSource(),
-                                              loopback ? kLoopbackAddress : kLimitedBroadcastAddress);
+  return loopback ? kLoopbackAddress : kLimitedBroadcastAddress;
 }
 
 RECT ChildRectInParent(HWND parent, HWND child) {
@@ -58,24 +56,25 @@ HWND FindGameWindow() { return ::FindWindowW(nullptr, L"Digital Combat Simulator
 CKestruneDlg::CKestruneDlg(bool startedWithSkip, MainWindowParts parts)
     : ui::Dialog(IDD_MAIN),
       startedWithSkip_(startedWithSkip),
-      udpServer_(*this, currentPlane_),
-      clientServer_(std::move(parts.clientServer)),
-      discovery_(parts.discovery ? std::move(parts.discovery) : MakeDiscovery()),
       installations_(parts.installations ? std::move(parts.installations) : MakeSimulatorInstallations()),
       sideWorkers_(std::move(parts.sideWorkers)) {
-  // The joystick member has written and loaded the vJoy libraries by now. The client server reports to this
-  // window, which forwards to the core; every wait of its shutdown keeps this thread's sent messages handled.
+  // The joystick member has written and loaded the vJoy libraries by now. Every wait of the core's shutdown
+  // keeps this thread's sent messages handled, since workers update this window's controls directly.
   fanOutEffects_ = MakeWindowFanOutEffects(*this);
-  core_ = std::make_unique<NetworkEvents>(udpServer_, currentPlane_, joystick_, fanOutEffects_.get());
+  ServerCoreOptions core;
+  core.discoveryAdapters = MakeSystemAdapterSource();
+  core.discoveryDestination = DiscoveryDestination();
+  core.discoveryBasePort = kDiscoveryBase;
+  core.runTimers = false;  // the window's timers run the periodic work
+  core.effects = fanOutEffects_.get();
+  core.joystick = &joystick_;
+  core.onClientData = [this] { BlinkIncoming(); };
+  core.waitPump = [](int maxWaitMs) { ui::SleepDispatching(static_cast<DWORD>(maxWaitMs)); };
+  core_ = std::make_unique<ServerCore>(std::move(core));
   if (!sideWorkers_) sideWorkers_ = MakeWindowSideWorkers(*this);
   MakeTimerParts();
-  if (!clientServer_) {
-    clientServer_ = std::make_unique<TcpClientServer>(
-        *this, [](int maxWaitMs) { ui::SleepDispatching(static_cast<DWORD>(maxWaitMs)); });
-  }
   appIcon_ = static_cast<HICON>(::LoadImageW(ui::ResourceModule(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
                                              LR_DEFAULTSIZE | LR_SHARED));
-  ::InitializeCriticalSectionAndSpinCount(&clientListLock_, 2000);
   handCursor_ = ui::SystemCursor(IDC_HAND);
   cellCursor_ = ui::LoadCursorResource(IDC_CELL_CURSOR);
   capturesPerSecond_ = ui::RegistryProfile().GetInt(L"Settings", L"SCPS", 2);
@@ -83,40 +82,9 @@ CKestruneDlg::CKestruneDlg(bool startedWithSkip, MainWindowParts parts)
 
 CKestruneDlg::~CKestruneDlg() {
   // The window is gone and every worker has been joined by OnDestroy; a window that was never shown has started
-  // none. Closing here again covers a window whose creation failed half way.
-  udpServer_.Close(kCloseWaitSeconds);
-  clientServer_->Close(kCloseWaitSeconds);
+  // none. Stopping here again covers a window whose creation failed half way (a second stop does nothing).
+  core_->Stop();
   for (HBITMAP bitmap : menuBitmaps_) ::DeleteObject(bitmap);
-  ::DeleteCriticalSection(&clientListLock_);
-}
-
-// --- network handlers --------------------------------------------------------------------------------------
-
-int CKestruneDlg::OnDcsData(SocketHandle socket, const PacketHeader& header, uint8_t* data, int length,
-                            const Ipv4Endpoint& sender) {
-  if (!IsEnabled()) return 0;
-  return core_->OnDcsData(socket, header, data, length, sender);  // the fan-out starts the incoming blink
-}
-int CKestruneDlg::OnDcsConnected(SocketHandle clients) { return IsEnabled() ? core_->OnDcsConnected(clients) : 0; }
-int CKestruneDlg::OnDcsPaused(SocketHandle clients) { return IsEnabled() ? core_->OnDcsPaused(clients) : 0; }
-int CKestruneDlg::OnDcsResumed(SocketHandle clients) { return IsEnabled() ? core_->OnDcsResumed(clients) : 0; }
-int CKestruneDlg::OnDcsDisconnected(SocketHandle clients) {
-  return IsEnabled() ? core_->OnDcsDisconnected(clients) : 0;
-}
-int CKestruneDlg::OnPlaneChanged(int plane) { return core_->OnPlaneChanged(plane); }
-int CKestruneDlg::OnClientAccepted(SocketHandle client) {
-  return IsEnabled() ? core_->OnClientAccepted(client) : 0;
-}
-int CKestruneDlg::OnClientData(SocketHandle client, const uint8_t* data, int length) {
-  if (!IsEnabled()) return 0;
-  BlinkIncoming();
-  return core_->OnClientData(client, data, length);
-}
-int CKestruneDlg::OnClientClosed(SocketHandle client) {
-  // The record goes with its socket even at shutdown: the closing packets must not reach a closed handle, or a
-  // handle the system has since given to another connection.
-  const int result = core_->OnClientClosed(client);
-  return IsEnabled() ? result : 0;
 }
 
 // --- message map -------------------------------------------------------------------------------------------
@@ -144,6 +112,7 @@ const ui::MessageMap* CKestruneDlg::Messages() const {
       ui::OnNotify(NM_DBLCLK, IDC_ADAPTER_LIST, &CKestruneDlg::OnNMDblclkAdapters),
       ui::OnMessage(WM_PAINT, &CKestruneDlg::OnPaint),
       ui::OnCommand(BN_CLICKED, IDC_CHECK_PUBLIC_IP, &CKestruneDlg::OnBnClickedCheckPublicIp),
+      ui::OnCommand(BN_CLICKED, IDC_ADD_PATH, &CKestruneDlg::OnBnClickedAddPath),
   };
   static const ui::MessageMap map{ui::Dialog::Messages(), entries};
   return &map;
@@ -162,9 +131,8 @@ void CKestruneDlg::DoDataExchange(ui::DataExchange& dx) {
 bool CKestruneDlg::OnInitDialog() {
   ui::Dialog::OnInitDialog();
   ui::SetMainWindow(Handle());
-  udpServer_.SetWaitPump([](int maxWaitMs) { ui::SleepDispatching(static_cast<DWORD>(maxWaitMs)); });
 
-  PrimaryScalePercent = ui::PrimaryMonitorScalePercent();
+  PrimaryScalePercent = ui::GetPrimaryMonitorScalePercent();
   InitDisplayLock();
 
   SetUpSystemMenu();
@@ -195,7 +163,7 @@ bool CKestruneDlg::OnInitDialog() {
   ::swprintf(handleText, 32, L"%llu", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Handle())));
   profile.WriteString(L"MainWindow", L"HWND", handleText);
 
-  discovery_->Init(kDiscoveryBase);
+  core_->InitDiscovery();
   UpdateTrayIcon(NIM_ADD);
 
   if (installations_->GetInstallationCount(true) == 0) {
@@ -327,20 +295,15 @@ void CKestruneDlg::Shutdown() {
 
   // From here on the network handlers (but OnPlaneChanged), the broadcast, the client-list refresh and the
   // capture tick do nothing.
-  enabled_.exchange(0);
+  core_->DisableHandlers();
 
   sideWorkers_->StopCaptureClock();
   sideWorkers_->StopBmsReader();
   sideWorkers_->CloseIcpPort();
 
-  // Every wait below keeps handling sent messages: workers update this window's controls directly.
-  udpServer_.Close(kCloseWaitSeconds);
-  // The clients are told while their sockets are still open; only then does the client server stop, and each
-  // client socket is closed once, by its own connection thread.
-  core_->SendClosingPackets();
-  ui::SleepDispatching(100);  // time for the clients to read the closing packet
-  clientServer_->Close(kCloseWaitSeconds);
-  discovery_->Close();
+  // The core's one shutdown order: link closed, closing packets while the client sockets are still open, client
+  // server stopped with every record gone, broadcaster closed. Its waits keep handling sent messages.
+  core_->Stop();
 
   if (firewallRulesAdded_.load() == 1) RemoveServerFirewallRules();
 

@@ -1,8 +1,9 @@
 #pragma once
-// CKestruneDlg: the server's main window (dialog 135) and its central object. It owns the simulator-link server,
-// the client server, the discovery broadcaster, the simulator installations, the virtual joystick and the side
-// workers, and it receives every network event through the network-handler operations, which it forwards to the
-// server core while its handlers are enabled.
+// CKestruneDlg: the server's main window (dialog 135) and its central object. It owns the server core (simulator
+// link, client server, network events and discovery broadcaster), the simulator installations, the virtual
+// joystick and the side workers. It runs the core's start from its checklist and its periodic work from its
+// timers, and gives the core what only the window has: the effects shown in it, the joystick, the incoming blink
+// and a wait that keeps dispatching messages.
 //
 // This file holds the window's construction, initialisation, keyboard pre-processing, end of session and the
 // order of shutdown. The checklist steps that run on its timers are in kestrune_dlg_checklist_win32.cpp.
@@ -26,8 +27,8 @@
 #include "mainwnd/model/window_timers.h"
 #include "mainwnd/window_services.h"
 #include "net/current_plane.h"
-#include "net/network_events.h"
 #include "net/udp_server.h"
+#include "server/server_core.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/gdi.h"
@@ -49,10 +50,8 @@ inline constexpr UINT WM_ICP_STATUS = WM_APP + 6;
 // The base port of the discovery broadcast.
 inline constexpr uint16_t kDiscoveryBase = 9100;
 
-// The subsystems the window drives; any left empty gets the program's own (the network parts) or its stand-in.
+// The subsystems the window drives; any left empty gets the program's own.
 struct MainWindowParts {
-  std::unique_ptr<IClientServer> clientServer;
-  std::unique_ptr<IDiscovery> discovery;
   std::unique_ptr<IInstallations> installations;
   std::unique_ptr<ISideWorkers> sideWorkers;
 };
@@ -71,36 +70,25 @@ class CListCtrlIcon : public ui::ListView {
   std::array<HICON, 4> marks_{};       // owned; taken from the list's small images at the first drawing
 };
 
-class CKestruneDlg : public ui::Dialog, public INetworkHandler {
+class CKestruneDlg : public ui::Dialog {
  public:
   // startedWithSkip: the program was started with the single argument "skip" (after an update).
   explicit CKestruneDlg(bool startedWithSkip, MainWindowParts parts = {});
   ~CKestruneDlg() override;
 
-  // Network handlers: routed to the network events; all but OnPlaneChanged report 0 once the window is disabled.
-  int OnDcsData(SocketHandle socket, const PacketHeader& header, uint8_t* data, int length,
-                const Ipv4Endpoint& sender) override;
-  int OnDcsConnected(SocketHandle clients) override;
-  int OnDcsPaused(SocketHandle clients) override;
-  int OnDcsResumed(SocketHandle clients) override;
-  int OnDcsDisconnected(SocketHandle clients) override;
-  int OnPlaneChanged(int plane) override;
-  int OnClientAccepted(SocketHandle client) override;
-  int OnClientData(SocketHandle client, const uint8_t* data, int length) override;
-  int OnClientClosed(SocketHandle client) override;
-
-  bool IsEnabled() const { return enabled_.load() != 0; }
-  // The lock of the client registry; taken by the network handlers, the client-list refresh and the capture tick.
-  void LockClientList() { ::EnterCriticalSection(&clientListLock_); }
-  void UnlockClientList() { ::LeaveCriticalSection(&clientListLock_); }
+  // The core's one switch: off once shutdown has begun.
+  bool IsEnabled() const { return core_->HandlersEnabled(); }
+  // A plane reported by the Falcon BMS reader; works also at shutdown.
+  int OnPlaneChanged(int plane) { return core_->FanOut().OnPlaneChanged(plane); }
 
   // Writes one row of the status list: item, status and description where not empty, and the image. Rows up to
   // `row` are added first as "..." rows.
   bool SetStatusRow(int row, int image, const std::wstring& item, const std::wstring& status,
                     const std::wstring& description);
 
-  UdpServer& GetUdpServer() { return udpServer_; }
-  const CurrentPlane& GetCurrentPlane() const { return currentPlane_; }
+  ServerCore& Core() { return *core_; }
+  UdpServer& GetUdpServer() { return core_->Udp(); }
+  CurrentPlane& GetCurrentPlane() { return core_->Plane(); }
   // The screen the last CDU or DED export rendered; copy from it under the display lock.
   std::span<const uint8_t> DisplayBuffer() const { return core_->FanOut().DisplayBuffer(); }
   CvJoyInterface& Joystick() { return joystick_; }
@@ -193,6 +181,7 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   void OnNMDblclkInstalledGames(ui::Message& m);
   void OnNMDblclkAdapters(ui::Message& m);
   void OnBnClickedCheckPublicIp(ui::Message& m);
+  void OnBnClickedAddPath(ui::Message& m);  // kestrune_dlg_installations_win32.cpp
   HeaderGeometry headerGeometry_;
   ActivityBlink activityBlink_;
   int pulsePosition_ = 0;
@@ -225,12 +214,8 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   void ShowChangeHistory();
 
   bool startedWithSkip_;
-  CurrentPlane currentPlane_;
-  UdpServer udpServer_;
   std::unique_ptr<IFanOutEffects> fanOutEffects_;  // outlives core_, which reports to it
-  std::unique_ptr<NetworkEvents> core_;  // built in the constructor, once the joystick exists
-  std::unique_ptr<IClientServer> clientServer_;
-  std::unique_ptr<IDiscovery> discovery_;
+  std::unique_ptr<ServerCore> core_;  // built in the constructor, once the joystick exists
   std::unique_ptr<IInstallations> installations_;
   BmsDedBuffer bmsDedBuffer_;  // written by the Falcon BMS reader, read by the ICP panel
   std::unique_ptr<ISideWorkers> sideWorkers_;
@@ -238,8 +223,6 @@ class CKestruneDlg : public ui::Dialog, public INetworkHandler {
   ui::ToolTip tooltip_;
   int helpTourStep_ = 0;
   RECT headerRect_{};
-  CRITICAL_SECTION clientListLock_;
-  std::atomic<int64_t> enabled_{1};
   CListCtrlIcon installedList_;
   ui::ListView statusList_;
   ui::ListView adapterList_;

@@ -1,52 +1,16 @@
 #pragma once
 // What the main window drives in the other subsystems, each behind a small interface. The window owns one object
-// of each kind, and routes the network events to its NetworkEvents (net/network_events.h). The network parts are
-// in kestrune_dlg_network.h; until the other subsystems provide their own,
-// the Null* classes stand in for them and do nothing (they report "not available" where a result is asked for, so
-// no status row ever shows a success that did not happen).
+// of each kind beside its server core. The Null* classes stand in where a subsystem is not given and do nothing
+// (they report "not available" where a result is asked for, so no status row ever shows a success that did not
+// happen).
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "mainwnd/model/double_click.h"
-#include "net/network_handler.h"
 
 namespace kestrune {
-
-// The TCP client server.
-class IClientServer {
- public:
-  virtual ~IClientServer() = default;
-  virtual bool IsRunning() const = 0;
-  virtual bool StartOnFreePort() = 0;
-  virtual uint16_t GetPort() const = 0;
-  // Stops accepting, stops and joins every connection thread; each client socket is closed once, by its own
-  // connection. The wait pump keeps the calling window responsive meanwhile.
-  virtual void Close(int secondsToWait) = 0;
-};
-
-// One network adapter as the adapter list shows it.
-struct AdapterRow {
-  std::string name;     // the connection name, or the description when that is empty
-  std::string address;  // the first IPv4 address, "0.0.0.0" or empty when it has none
-  bool broadcastSocket = false;  // the broadcaster opened a socket for it
-};
-
-// The discovery broadcaster.
-class IDiscovery {
- public:
-  virtual ~IDiscovery() = default;
-  // Reads the adapters and opens the broadcast sockets for the base port.
-  virtual bool Init(uint16_t basePort) = 0;
-  virtual std::vector<AdapterRow> Adapters() const = 0;
-  // The number of adapter records (also those without an address).
-  virtual int AdapterCount() const = 0;
-  // Sends the discovery packet that announces the client server's port through every adapter socket.
-  virtual void Broadcast(uint16_t tcpPort) = 0;
-  // Closes the adapter sockets.
-  virtual void Close() = 0;
-};
 
 // One row of the installed-games list (control 1004).
 struct InstalledGameEntry {
@@ -63,7 +27,7 @@ class IInstallations {
   virtual ~IInstallations() = default;
   // The number of installations; with discover, an empty list is first filled by searching for them.
   virtual int GetInstallationCount(bool discover) = 0;
-  // The installation pass for every installation with the client server's port (export script, loading line,
+  // The installation pass for every installation with the simulator link's port (export script, loading line,
   // backups, options), then the installed-games rows. The number of installations whose script is not in place.
   virtual int InstallExportScripts(uint16_t port) = 0;
   // Takes the loading line out of every Export.lua and puts the ".org" backups back; the number of installations.
@@ -79,6 +43,9 @@ class IInstallations {
   // listed before.
   virtual bool AddInstallationOfProcess(uint32_t processId,
                                         const std::function<std::string(uint32_t)>& imagePathOf) = 0;
+  // The "Add path manually" button: asks for the simulator's executable, adds its installation, tells the user,
+  // then runs the installation pass with the simulator link's port. True when an installation was added.
+  virtual bool AddInstallationByHand(uint16_t port) = 0;
   // The rows of the installed-games list as the last installation pass left them.
   virtual std::vector<InstalledGameEntry> InstalledGames() const = 0;
   // The folders of every installation by index (row i of the installed-games list is installation i); what a
@@ -114,6 +81,7 @@ class NullInstallations final : public IInstallations {
   void RestoreGameCaption() override {}
   void RestoreOriginalOptions() override {}
   bool AddInstallationOfProcess(uint32_t, const std::function<std::string(uint32_t)>&) override { return false; }
+  bool AddInstallationByHand(uint16_t) override { return false; }
   std::vector<InstalledGameEntry> InstalledGames() const override { return {}; }
   std::vector<InstallationFolders> Folders() override { return {}; }
 };

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text_convert.h"
+#include "base/text_convert_win32.h"
 #include "net/udp_client_broadcast.h"
 
 namespace kestrune {
@@ -22,25 +24,9 @@ constexpr IID kConnectionManagerInterface = {0xC08956A2, 0x1CD3, 0x11D1, {0xB1, 
 constexpr ULONG kFirstAdapterTableSize = 8192;
 constexpr int kAdapterTableAttempts = 4;
 
-std::string Utf8FromWide(const wchar_t* text) {
-  if (text == nullptr || *text == 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return {};
-  std::string out(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-  out.resize(static_cast<size_t>(size - 1));
-  return out;
-}
-
 // The adapter table's texts are in the system's ANSI code page.
-std::string Utf8FromAnsi(const char* text) {
-  if (text == nullptr || *text == 0) return {};
-  const int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (size <= 1) return {};
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), size);
-  return Utf8FromWide(wide.c_str());
-}
+std::string Utf8FromAnsi(const char* text) { return text == nullptr ? std::string() : AnsiToUtf8(text); }
+std::string Utf8FromWide(const wchar_t* text) { return text == nullptr ? std::string() : Narrow(text); }
 
 AdapterAddress ToAdapterAddress(const IP_ADDR_STRING& entry) {
   return {static_cast<uint32_t>(entry.Context), Utf8FromAnsi(entry.IpAddress.String), Utf8FromAnsi(entry.IpMask.String)};

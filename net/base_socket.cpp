@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrune {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrune {
 namespace {

@@ -2,7 +2,7 @@
 // socket_posix.cpp / socket_win32.cpp.
 #include <limits>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 #include "net/socket_api.h"
 
 namespace kestrune {

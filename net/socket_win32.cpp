@@ -7,7 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
+#include "base/text_convert.h"
 #include "net/socket_api.h"
 
 namespace kestrune {
@@ -33,14 +34,6 @@ Ipv4Endpoint FromSockaddr(const sockaddr_in& address) {
 
 bool SetIntOption(SocketHandle socket, int level, int name, int value) {
   return setsockopt(Native(socket), level, name, reinterpret_cast<const char*>(&value), sizeof value) == 0;
-}
-
-std::string WideToUtf8(const wchar_t* text, int length) {
-  if (length <= 0) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), size, nullptr, nullptr);
-  return result;
 }
 
 std::atomic<bool> winsockStarted{false};
@@ -79,7 +72,7 @@ std::string FormatErrorText(int errorCode) {
     AppendInt(text, errorCode);
     return text;
   }
-  return WideToUtf8(buffer, static_cast<int>(length));
+  return Narrow(std::wstring_view(buffer, length));
 }
 
 int LastSocketError() { return WSAGetLastError(); }
@@ -202,16 +195,13 @@ WaitResult WaitConnected(SocketHandle socket, int timeoutMs) {
 
 std::optional<uint32_t> ResolveIpv4(std::string_view host) {
   // Names are UTF-8 here; the wide resolver takes them without passing through the ANSI code page.
-  const std::string name(host);
-  const int size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.c_str(), -1, nullptr, 0);
-  if (size <= 0) return std::nullopt;
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.c_str(), -1, wide.data(), size);
+  const std::optional<std::wstring> wide = WidenStrict(host);
+  if (!wide || wide->find(L'\0') != std::wstring::npos) return std::nullopt;
   ADDRINFOW hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   ADDRINFOW* results = nullptr;
-  if (GetAddrInfoW(wide.c_str(), nullptr, &hints, &results) != 0 || results == nullptr) return std::nullopt;
+  if (GetAddrInfoW(wide->c_str(), nullptr, &hints, &results) != 0 || results == nullptr) return std::nullopt;
   std::optional<uint32_t> address;
   for (const ADDRINFOW* entry = results; entry != nullptr; entry = entry->ai_next) {
     if (entry->ai_family == AF_INET && entry->ai_addr != nullptr) {

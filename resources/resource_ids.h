@@ -10,12 +10,13 @@
 #define IDB_ADAPTER_IMAGES 136
 #define IDB_BEZEL_SELECTED 144
 #define IDB_RESTART_BANNER 157
-#define IDI_CANVAS 158
+#define IDI_MFCD_ORIENTATION 158
 #define IDB_BEZEL 160
 #define IDP_GEAR 161
 #define IDI_INSTALLATION 162
 #define IDB_LINK_ICONS 174
 #define IDB_MENU_PICTURES 176
+#define IDP_CENTER_VIEWPORT 1004
 
 /* Custom resource type of the PNG pictures */
 #define RT_PNG_NAME "PNG"
@@ -29,6 +30,7 @@
 #define IDD_MAIN 135
 #define IDD_UPDATE 148
 #define IDD_NOTIFY 149
+#define IDD_PLANE_STATUS_DEBUG 136
 
 /* Controls of the main window */
 #define IDC_STATUS_LIST 1000
@@ -54,5 +56,18 @@
 #define IDC_UPDATE_BUTTON 1064
 #define IDC_UPDATE_LINE 1065
 #define IDC_AUTO_UPDATE 1066
+
+/* Controls of the debug dialog (136) */
+#define IDC_DEBUG_ELEMENT_LIST 1000
+#define IDC_DEBUG_CLEAR_ALL 1004
+#define IDC_DEBUG_DEVICE_1 1005
+#define IDC_DEBUG_DEVICE_7 1011
+#define IDC_DEBUG_SEND_TEXT 1012
+#define IDC_DEBUG_SEND 1013
+#define IDC_DEBUG_RECORD 1015
+#define IDC_DEBUG_CLEAR_HISTORY 1016
+#define IDC_DEBUG_HISTORY_LIST 1017
+#define IDC_DEBUG_HEX_VIEW 1019
+#define IDC_DEBUG_LABEL 1022
 
 #endif

@@ -3,7 +3,7 @@
 // ViewportHandling.lua (the kneeboard's place).
 #include <algorithm>
 
-#include "simsetup/ascii_text.h"
+#include "base/ascii_text.h"
 #include "simsetup/dcs_installation.h"
 #include "simsetup/lua_script.h"
 #include "simsetup/sim_folders.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "net/number_format.h"
-#include "simsetup/ascii_text.h"
+#include "base/number_format.h"
+#include "base/ascii_text.h"
 #include "simsetup/lua_script_option.h"
 #include "simsetup/sim_folders.h"
 

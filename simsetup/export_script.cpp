@@ -2,7 +2,7 @@
 // loading line at the top of the user's Export.lua.
 #include <algorithm>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 #include "simsetup/dcs_installation.h"
 #include "simsetup/lua_script.h"
 #include "simsetup/sim_folders.h"

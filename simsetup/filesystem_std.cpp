@@ -6,7 +6,7 @@
 #include <random>
 #include <system_error>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrune {
 namespace {

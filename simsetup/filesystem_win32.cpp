@@ -7,30 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
+#include "base/text_convert.h"
 
 namespace kestrune {
 namespace {
-
-// UTF-8 to UTF-16; nothing for text that is not valid UTF-8, so a damaged path never names another file.
-std::optional<std::wstring> Widen(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(const wchar_t* text) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (length <= 1) return std::string();
-  std::string narrow(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), length, nullptr, nullptr);
-  narrow.resize(static_cast<size_t>(length - 1));
-  return narrow;
-}
 
 class Handle {
  public:
@@ -100,7 +81,7 @@ bool MoveOver(const std::wstring& temporary, const std::wstring& target, bool ov
 class Win32FileSystem final : public IFileSystem {
  public:
   std::optional<std::string> ReadWholeFile(const std::string& path) override {
-    const auto wide = Widen(path);
+    const auto wide = WidenStrict(path);
     if (!wide) return std::nullopt;
     Handle file(CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -124,7 +105,7 @@ class Win32FileSystem final : public IFileSystem {
   }
 
   bool WriteFileAtomic(const std::string& path, std::string_view bytes) override {
-    const auto target = Widen(path);
+    const auto target = WidenStrict(path);
     if (!target || target->empty() || IsFolder(*target)) return false;
     HANDLE raw = INVALID_HANDLE_VALUE;
     const std::wstring temporary = CreateTemporaryBeside(*target, &raw);
@@ -139,8 +120,8 @@ class Win32FileSystem final : public IFileSystem {
   }
 
   bool CopyFileAtomic(const std::string& from, const std::string& to, bool overwrite) override {
-    const auto source = Widen(from);
-    const auto target = Widen(to);
+    const auto source = WidenStrict(from);
+    const auto target = WidenStrict(to);
     if (!source || !target || !IsFile(*source) || IsFolder(*target)) return false;
     if (!overwrite && Attributes(*target) != INVALID_FILE_ATTRIBUTES) return false;
     HANDLE raw = INVALID_HANDLE_VALUE;
@@ -157,29 +138,29 @@ class Win32FileSystem final : public IFileSystem {
   }
 
   bool RemoveFile(const std::string& path) override {
-    const auto wide = Widen(path);
+    const auto wide = WidenStrict(path);
     return wide && IsFile(*wide) && ::DeleteFileW(wide->c_str()) != 0;
   }
 
   bool FileExists(const std::string& path) override {
-    const auto wide = Widen(path);
+    const auto wide = WidenStrict(path);
     return wide && IsFile(*wide);
   }
 
   bool DirectoryExists(const std::string& path) override {
-    const auto wide = Widen(path);
+    const auto wide = WidenStrict(path);
     return wide && IsFolder(*wide);
   }
 
   bool MakeDirectory(const std::string& path) override {
-    const auto wide = Widen(path);
+    const auto wide = WidenStrict(path);
     if (!wide || wide->empty()) return false;
     if (CreateDirectoryW(wide->c_str(), nullptr)) return true;
     return GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(*wide);
   }
 
   std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path) override {
-    const auto wide = Widen(JoinPath(path, "*"));
+    const auto wide = WidenStrict(JoinPath(path, "*"));
     if (!wide) return std::nullopt;
     WIN32_FIND_DATAW data{};
     HANDLE find = FindFirstFileW(wide->c_str(), &data);

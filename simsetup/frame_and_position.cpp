@@ -4,8 +4,8 @@
 #include <chrono>
 #include <set>
 
-#include "net/number_format.h"
-#include "simsetup/ascii_text.h"
+#include "base/number_format.h"
+#include "base/ascii_text.h"
 #include "simsetup/sim_folders.h"
 
 namespace kestrune {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "simsetup/ascii_text.h"
+#include "base/ascii_text.h"
 #include "simsetup/text_mode.h"
 
 namespace kestrune {

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <optional>
 
-#include "simsetup/ascii_text.h"
+#include "base/ascii_text.h"
+#include "base/text_convert.h"
 
 namespace kestrune {
 namespace {
@@ -169,17 +170,15 @@ void ReadOptions(std::string_view available, MonitorOptionsBlock& block) {
 bool IsNameStart(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
-// The name of an item record: the units before the first zero, when there is one and they form a valid name.
+// The name of an item record: the units before the first zero, as UTF-8; nothing when the field has no zero.
+// The name itself is not judged here: the monitor-setup Lua writer is the one place that needs a Lua name, and
+// an item dropped on reading would be lost for good at the next write.
 std::optional<std::string> ReadName(const char* field) {
-  std::string name;
+  std::u16string name;
   for (size_t i = 0; i < kViewportNameUnits; ++i) {
     const char16_t unit = GetU16(field + 2 * i);
-    if (unit == 0) {
-      if (name.empty()) return std::nullopt;
-      return name;
-    }
-    if (!(name.empty() ? IsNameStart(unit) : IsNameChar(unit))) return std::nullopt;
-    name.push_back(static_cast<char>(unit));
+    if (unit == 0) return Utf16ToUtf8(name);
+    name.push_back(unit);
   }
   return std::nullopt;  // no terminating zero
 }
@@ -191,53 +190,9 @@ bool IsValidItemRect(const CFloatRect& rect) {
          height <= kMaxViewportExtent;
 }
 
-// UTF-8 to UTF-16 code units; a malformed sequence gives U+FFFD for its first byte.
-std::u16string ToUtf16(std::string_view text) {
-  std::u16string out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    size_t length = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) {
-      length = 1;
-      code = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      code = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      code = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      code = lead & 0x07;
-    }
-    bool valid = length > 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<uint8_t>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      out.push_back(u'\uFFFD');
-      ++i;
-      continue;
-    }
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(code));
-    }
-    i += length;
-  }
-  return out;
-}
-
 void EncodeItem(std::string& out, const CustomViewportItem& item) {
   PutI32(out, item.enabled);
-  std::u16string name = ToUtf16(item.name);
+  std::u16string name = Utf8ToUtf16(item.name);
   name.resize(kViewportNameUnits - 1);  // always room for the terminating zero
   name.push_back(u'\0');
   for (char16_t unit : name) PutU16(out, unit);

@@ -60,7 +60,8 @@ struct MonitorOptionsBlock {
 
 struct CustomViewportItem {
   int32_t enabled = 0;  // non-zero: enabled
-  std::string name;     // a Lua identifier; LEFT_MFCD, RIGHT_MFCD and CENTER_MFCD replace the default viewports
+  std::string name;     // LEFT_MFCD, RIGHT_MFCD and CENTER_MFCD replace the default viewports; only names that
+                        // are Lua identifiers reach the monitor-setup Lua file
   CFloatRect rect;      // desktop coordinates
   friend bool operator==(const CustomViewportItem&, const CustomViewportItem&) = default;
 };
@@ -98,7 +99,8 @@ UseDefaultViewports FindReplacedDefaults(const std::vector<CustomViewportItem>& 
 // gets both MFCDs on and initialised. A block the file cuts short keeps the bytes it has over the defaults. Custom
 // viewports are read while whole records remain, never more than the count: an item whose rectangle is not a
 // valid size (width and height above 0 and at most kMaxViewportExtent, coordinates in range) ends the list; an
-// item whose name has no terminating zero or is not a valid Lua identifier is dropped.
+// item whose name has no terminating zero is dropped. Every other item is kept with its name as the file holds it
+// (an unpaired surrogate reads as U+FFFD), so a read list is written back whole.
 MonitorDataStatus DecodeMonitorData(std::string_view bytes, MonitorSetupData& data);
 
 // The file's bytes; the size fields are written as 100 and 220 and names cut to 255 UTF-16 units.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "net/number_format.h"
-#include "simsetup/ascii_text.h"
+#include "base/number_format.h"
+#include "base/ascii_text.h"
 #include "simsetup/dcs_installation.h"
 #include "simsetup/lua_script.h"
 

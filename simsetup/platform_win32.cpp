@@ -4,7 +4,8 @@
 #include <shlobj.h>
 #include <knownfolders.h>
 
-#include "ui/strings.h"
+#include "base/text_convert.h"
+#include "simsetup/monitor_list_win32.h"
 
 namespace kestrune {
 namespace {
@@ -15,7 +16,7 @@ class Win32KnownFolders final : public IKnownFolders {
     PWSTR path = nullptr;
     std::string root;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_SavedGames, 0, nullptr, &path)) && path != nullptr) {
-      root = ui::Narrow(path);
+      root = Narrow(path);
     }
     CoTaskMemFree(path);
     return root;
@@ -35,32 +36,9 @@ class Win32ProgramResources final : public IProgramResources {
   }
 };
 
-IntRect ToIntRect(const RECT& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
-
-BOOL CALLBACK AppendMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-  auto& list = *reinterpret_cast<std::vector<MonitorRecord>*>(data);
-  MONITORINFOEXW info{};
-  info.cbSize = sizeof(info);
-  MonitorRecord record;
-  if (GetMonitorInfoW(monitor, &info)) {
-    record.monitor = ToIntRect(info.rcMonitor);
-    record.workArea = ToIntRect(info.rcWork);
-    record.flags = info.dwFlags;
-    record.deviceName = ui::Narrow(info.szDevice);
-    record.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0 ? 1 : 0;
-  }
-  list.push_back(record);
-  return TRUE;
-}
-
 class Win32MonitorList final : public IMonitorList {
  public:
-  std::vector<MonitorRecord> EnumerateMonitors() override {
-    std::vector<MonitorRecord> list;
-    EnumDisplayMonitors(nullptr, nullptr, AppendMonitor, reinterpret_cast<LPARAM>(&list));
-    for (size_t i = 0; i < list.size(); ++i) list[i].index = static_cast<int>(i);
-    return list;
-  }
+  std::vector<MonitorRecord> EnumerateMonitors() override { return EnumerateDisplayMonitors(MonitorScale::kLeaveOut); }
 };
 
 }  // namespace

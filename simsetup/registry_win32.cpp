@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "simsetup/platform_win32.h"
-#include "ui/strings.h"
+#include "base/text_convert.h"
 
 namespace kestrune {
 namespace {
@@ -17,10 +17,10 @@ class Key {
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
   bool Open(RegistryHive hive, const std::string& path, REGSAM access) {
-    return RegOpenKeyExW(HiveKey(hive), ui::Widen(path).c_str(), 0, access, &key_) == ERROR_SUCCESS;
+    return RegOpenKeyExW(HiveKey(hive), Widen(path).c_str(), 0, access, &key_) == ERROR_SUCCESS;
   }
   bool Create(RegistryHive hive, const std::string& path) {
-    return RegCreateKeyExW(HiveKey(hive), ui::Widen(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+    return RegCreateKeyExW(HiveKey(hive), Widen(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
                            nullptr, &key_, nullptr) == ERROR_SUCCESS;
   }
   HKEY Get() const { return key_; }
@@ -46,7 +46,7 @@ std::optional<std::string> QueryText(HKEY key, const std::wstring& name) {
   text.resize(std::min<size_t>(read / sizeof(wchar_t), text.size()));
   const size_t end = text.find(L'\0');
   if (end != std::wstring::npos) text.resize(end);
-  return ui::Narrow(text);
+  return Narrow(text);
 }
 
 class Win32Registry final : public IRegistry {
@@ -61,7 +61,7 @@ class Win32Registry final : public IRegistry {
       const LSTATUS status = RegEnumKeyExW(key.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
       if (status == ERROR_NO_MORE_ITEMS) break;
       if (status != ERROR_SUCCESS) continue;  // a longer name is skipped
-      names.push_back(ui::Narrow(std::wstring_view(name, length)));
+      names.push_back(Narrow(std::wstring_view(name, length)));
     }
     return names;
   }
@@ -69,7 +69,7 @@ class Win32Registry final : public IRegistry {
   std::optional<std::string> ReadString(RegistryHive hive, const std::string& path, const std::string& name) override {
     Key key;
     if (!key.Open(hive, path, KEY_QUERY_VALUE)) return std::nullopt;
-    return QueryText(key.Get(), ui::Widen(name));
+    return QueryText(key.Get(), Widen(name));
   }
 
   std::optional<std::vector<RegistryStringValue>> ListValues(RegistryHive hive, const std::string& path) override {
@@ -83,7 +83,7 @@ class Win32Registry final : public IRegistry {
       if (status == ERROR_NO_MORE_ITEMS) break;
       if (status != ERROR_SUCCESS) continue;
       const std::wstring wideName(name, length);
-      values.push_back({ui::Narrow(wideName), QueryText(key.Get(), wideName)});
+      values.push_back({Narrow(wideName), QueryText(key.Get(), wideName)});
     }
     return values;
   }
@@ -92,16 +92,16 @@ class Win32Registry final : public IRegistry {
                    const std::string& text) override {
     Key key;
     if (!key.Create(hive, path)) return false;
-    const std::wstring wide = ui::Widen(text);
+    const std::wstring wide = Widen(text);
     const DWORD size = static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t));
-    return RegSetValueExW(key.Get(), ui::Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
+    return RegSetValueExW(key.Get(), Widen(name).c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
                           size) == ERROR_SUCCESS;
   }
 
   bool DeleteValue(RegistryHive hive, const std::string& path, const std::string& name) override {
     Key key;
     if (!key.Open(hive, path, KEY_SET_VALUE)) return false;
-    return RegDeleteValueW(key.Get(), ui::Widen(name).c_str()) == ERROR_SUCCESS;
+    return RegDeleteValueW(key.Get(), Widen(name).c_str()) == ERROR_SUCCESS;
   }
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "net/number_format.h"
-#include "simsetup/ascii_text.h"
+#include "base/number_format.h"
+#include "base/ascii_text.h"
 
 namespace kestrune {
 

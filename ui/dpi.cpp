@@ -3,6 +3,18 @@
 #include <shellscalingapi.h>
 
 namespace kestrune::ui {
+namespace {
+
+BOOL CALLBACK PrimaryMonitorScaleEnumProc(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoW(monitor, &info) && (info.dwFlags & MONITORINFOF_PRIMARY) != 0) {
+    *reinterpret_cast<int*>(data) = GetMonitorScalePercent(monitor);
+  }
+  return TRUE;
+}
+
+}  // namespace
 
 UINT MonitorDpi(HMONITOR monitor) {
   UINT x = 0;
@@ -11,13 +23,12 @@ UINT MonitorDpi(HMONITOR monitor) {
   return x;
 }
 
-int MonitorScalePercent(HMONITOR monitor) {
-  return static_cast<int>(static_cast<double>(MonitorDpi(monitor)) / 96.0 * 100.0 + 0.5);
-}
+int GetMonitorScalePercent(HMONITOR monitor) { return ScalePercentOfDpi(MonitorDpi(monitor)); }
 
-int PrimaryMonitorScalePercent() {
-  const HMONITOR primary = ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONULL);
-  return primary ? MonitorScalePercent(primary) : 100;
+int GetPrimaryMonitorScalePercent() {
+  int percent = 100;
+  ::EnumDisplayMonitors(nullptr, nullptr, PrimaryMonitorScaleEnumProc, reinterpret_cast<LPARAM>(&percent));
+  return percent;
 }
 
 UINT WindowDpi(HWND hwnd) { return MonitorDpi(::MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST)); }

@@ -1,6 +1,8 @@
 #include "ui/gdi.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "ui/wnd.h"
 
@@ -67,6 +69,16 @@ std::unique_ptr<Gdiplus::Bitmap> LoadPngResource(UINT id, const wchar_t* type, H
   decoded.reset();
   stream->Release();
   return picture;
+}
+
+HBITMAP CopyBitmap(HBITMAP source, BITMAP& info) {
+  if (::GetObjectW(source, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
+  // Rows of the pixel data are padded to whole words: bmWidthBytes per row and plane.
+  const size_t size = static_cast<size_t>(info.bmWidthBytes) * static_cast<size_t>(info.bmHeight) *
+                      static_cast<size_t>(info.bmPlanes);
+  std::vector<uint8_t> bits(size);
+  if (::GetBitmapBits(source, static_cast<LONG>(size), bits.data()) == 0) return nullptr;
+  return ::CreateBitmap(info.bmWidth, info.bmHeight, info.bmPlanes, info.bmBitsPixel, bits.data());
 }
 
 HBITMAP IconToMenuBitmap(HICON icon) {

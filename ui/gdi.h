@@ -129,6 +129,10 @@ class GdiplusSession {
 // pixels. Null when the resource is missing or cannot be read.
 std::unique_ptr<Gdiplus::Bitmap> LoadPngResource(UINT id, const wchar_t* type, HMODULE module = nullptr);
 
+// A copy of a bitmap with the same width, height, planes and bits per pixel, holding the same bits; info receives
+// that description. Null when the bitmap cannot be read. The caller deletes the copy.
+HBITMAP CopyBitmap(HBITMAP source, BITMAP& info);
+
 // A new 16 x 16 bitmap for a menu item: the icon drawn on the button-face colour. The caller deletes it.
 HBITMAP IconToMenuBitmap(HICON icon);
 

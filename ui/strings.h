@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_convert.h"
+
 namespace kestrune::ui {
 
-std::wstring Widen(std::string_view utf8);
-std::string Narrow(std::wstring_view text);
+using ::kestrune::Narrow;
+using ::kestrune::Widen;
 
 inline constexpr LANGID kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
 inline constexpr LANGID kKorean = MAKELANGID(LANG_KOREAN, SUBLANG_KOREAN);        // 1042

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "indication/display_lock.h"
-#include "net/number_format.h"
-#include "net/server_core.h"
-#include "fanout/script_lines.h"
+#include "base/number_format.h"
+#include "server/server_core.h"
+#include "support/script_lines.h"
 
 namespace kestrune {
 namespace {

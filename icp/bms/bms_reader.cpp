@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "simsetup/ascii_text.h"
+#include "base/ascii_text.h"
 
 namespace kestrune {
 

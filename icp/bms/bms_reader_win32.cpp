@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "mainwnd/model/process_list_win32.h"
-#include "ui/strings.h"
+#include "base/process_list_win32.h"
+#include "base/text_convert.h"
 
 namespace kestrune {
 
@@ -71,17 +71,17 @@ bool IsProcessRunning(const std::wstring& executableName) {
   processes.reserve(count);
   for (DWORD i = 0; i < count; ++i) {
     processes.push_back(BmsProcessEntry{info[i].ProcessId, info[i].SessionId,
-                                        info[i].pProcessName ? ui::Narrow(info[i].pProcessName) : ""});
+                                        info[i].pProcessName ? Narrow(info[i].pProcessName) : ""});
   }
   CWTSBase::FreeMemory(info);
-  return IsOtherSessionProcessRunning(processes, ui::Narrow(executableName), ownId, ownSession);
+  return IsOtherSessionProcessRunning(processes, Narrow(executableName), ownId, ownSession);
 }
 
 namespace {
 
 class WtsBmsProcessWatch : public IBmsProcessWatch {
  public:
-  bool IsSimulatorRunning() override { return IsProcessRunning(ui::Widen(kBmsProcessName)); }
+  bool IsSimulatorRunning() override { return IsProcessRunning(Widen(kBmsProcessName)); }
 };
 
 class FalconAreas : public IBmsSharedMemory {

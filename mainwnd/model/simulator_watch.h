@@ -4,7 +4,7 @@
 // tick on adds the running simulator's installation when it is not yet listed.
 #include <cstdint>
 
-#include "mainwnd/model/process_list.h"
+#include "base/process_list.h"
 #include "mainwnd/model/status_rows.h"
 #include "mainwnd/model/ui_text.h"
 #include "mainwnd/model/window_timers.h"

@@ -358,8 +358,48 @@ def banner():
     return c
 
 
+def orientation_icon():
+    """Icon 158: 16 x 16, the MFCD area's turn symbol: a tall and a wide rectangle joined by a bent arrow."""
+    c = Canvas(16, 16, CLEAR)
+    dark = (40, 40, 60, 255)
+    c.rect(0, 0, 6, 10, dark)          # portrait outline
+    c.rect(1, 1, 5, 9, WHITE)
+    c.rect(6, 10, 16, 16, dark)        # landscape outline
+    c.rect(7, 11, 15, 15, WHITE)
+    c.line(8.5, 2.5, 12.5, 2.5, RED, 1.4)   # the arrow turning from one into the other
+    c.line(12.5, 2.5, 12.5, 7.5, RED, 1.4)
+    c.polygon([(10.0, 6.5), (15.0, 6.5), (12.5, 9.5)], RED)
+    return c
+
+
+def center_viewport():
+    """PNG 1004: 640 x 400, the view ahead drawn at 30 % opacity in the Center viewport: sky, ground and a HUD."""
+    c = Canvas(640, 400, BLACK)
+    for y in range(400):
+        if y < 230:
+            t = y / 229
+            colour = (int(70 + 90 * t), int(130 + 80 * t), int(210 + 30 * t), 255)
+        else:
+            t = (y - 230) / 169
+            colour = (int(120 - 40 * t), int(110 - 30 * t), int(70 - 20 * t), 255)
+        for x in range(640):
+            c.px[y][x] = colour
+    hud = (60, 230, 90, 255)
+    c.line(250, 200, 300, 200, hud, 2)     # the aircraft symbol
+    c.line(340, 200, 390, 200, hud, 2)
+    c.disc(320, 200, 4, hud)
+    for pitch in (-60, 60):  # pitch ladder
+        y = 230 + pitch
+        c.line(230, y, 290, y, hud, 1.5)
+        c.line(350, y, 410, y, hud, 1.5)
+    c.line(120, 230, 520, 230, hud, 1.5)   # horizon line
+    c.rect(300, 40, 340, 58, BLACK)        # heading box
+    c.text(306, 45, "256", hud)
+    return c
+
+
 def monitor_icon(size):
-    """Icons 158 and 162: a monitor."""
+    """Icon 162: a monitor."""
     c = Canvas(size, size, CLEAR)
     u = size / 16
     c.rect(int(1 * u), int(2 * u), int(15 * u), int(12 * u), (60, 60, 70, 255))
@@ -383,7 +423,8 @@ def main():
         "banner_157.bmp": bmp24(banner()),
         "gear_161.png": png(gear()),
         "app_128.ico": icon_file([app_icon(16), app_icon(32), app_icon(48)]),
-        "monitor_158.ico": icon_file([monitor_icon(16), monitor_icon(32)]),
+        "orientation_158.ico": icon_file([orientation_icon()]),
+        "viewport_1004.png": png(center_viewport()),
         "monitor_162.ico": icon_file([monitor_icon(48)]),
         "cell_104.cur": icon_file([cell_cursor()], kind=2, hotspot=(0, 0)),
     }

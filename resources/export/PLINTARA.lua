@@ -357,11 +357,30 @@ function PLINTARA.start()
   socket = require("socket")
   if c then
     c:close()
+    c = nil
   end
-  c = socket.udp()
-  -- Loopback only: the server is on this machine and nothing else may reach the script.
-  assert(c:setsockname("127.0.0.1", 0))
-  c:settimeout(0.001)
+  c = PLINTARA.openSocket()
+end
+
+-- The script's socket, made whole before anyone can use it: a short time-out first, so that no call on it can
+-- hold up the simulator's frame, then bound to loopback only (the server is on this machine, and nothing else
+-- may reach the script). A step that fails closes the socket and raises the error; the global stays nil, and
+-- the script then sends and reads nothing until the next start.
+function PLINTARA.openSocket()
+  local udp, err = socket.udp()
+  if not udp then
+    error(err, 0)
+  end
+  local ok
+  ok, err = udp:settimeout(0.001)
+  if ok then
+    ok, err = udp:setsockname("127.0.0.1", 0)
+  end
+  if not ok then
+    udp:close()
+    error(err, 0)
+  end
+  return udp
 end
 
 -- Each callback does its own work first, then always calls the one that was installed before it.

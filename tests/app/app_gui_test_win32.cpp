@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "tests/app/program_test_win32.h"
-#include "tests/fanout/child_process.h"
-#include "tests/fanout/fanout_test_support.h"
-#include "tests/fanout/test_phone.h"
+#include "support/child_process.h"
+#include "support/fanout_test_support.h"
+#include "support/test_phone.h"
 
 namespace kestrune::probe {
 namespace {
@@ -40,28 +40,6 @@ std::vector<std::vector<std::wstring>> ExpectedAdapterRows() {
     rows.push_back({wide(a->Description), wide(address.c_str())});
   }
   return rows;
-}
-
-// The port in the client server's status text "Mobile Com-Server <N> open success"; 0 when there is none.
-int PortInStatusText(const std::wstring& text) {
-  const size_t open = text.find(L'<');
-  const size_t close = text.find(L'>');
-  if (open == std::wstring::npos || close == std::wstring::npos || close <= open + 1) return 0;
-  return std::stoi(text.substr(open + 1, close - open - 1));
-}
-
-// The client server's port as its status row (row 3) shows it, once the checklist has opened it; 0 when the
-// row does not show one in time.
-int WaitForClientServerPort(HWND main) {
-  int port = 0;
-  WaitUntil(
-      [&] {
-        const auto rows = ReadListView(::GetDlgItem(main, 1000), 3);
-        if (rows.size() > 3) port = PortInStatusText(rows[3][2]);
-        return port != 0;
-      },
-      kWaitMs);
-  return port;
 }
 
 // A phone's connection to the client server on loopback; invalid when it could not connect.
@@ -110,24 +88,6 @@ SOCKET ListenForDatagrams(int port) {
   return s;
 }
 
-// The simulator link's port of a process: its UDP socket on 127.0.0.1 in 9100 to 9111; 0 when it has none.
-int LinkPortOf(DWORD processId) {
-  ULONG size = 0;
-  ::GetExtendedUdpTable(nullptr, &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0);
-  std::vector<unsigned char> buffer(size + 1024);
-  size = static_cast<ULONG>(buffer.size());
-  if (::GetExtendedUdpTable(buffer.data(), &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0) != NO_ERROR) return 0;
-  const auto* table = reinterpret_cast<const MIB_UDPTABLE_OWNER_PID*>(buffer.data());
-  for (DWORD i = 0; i < table->dwNumEntries; ++i) {
-    const MIB_UDPROW_OWNER_PID& row = table->table[i];
-    const int port = ::ntohs(static_cast<u_short>(row.dwLocalPort));
-    if (row.dwOwningPid == processId && row.dwLocalAddr == ::htonl(INADDR_LOOPBACK) && port >= 9100 && port <= 9111) {
-      return port;
-    }
-  }
-  return 0;
-}
-
 // The export script's side of the simulator link: sends "dcsworld" lines to the program's link port.
 class ScriptSender {
  public:
@@ -153,13 +113,6 @@ class ScriptSender {
 // The program's tests that also speak to it over the network, as phones and as the export script do.
 class KestruneProgram : public ProgramTest {
  protected:
-  static void SetUpTestSuite() {
-    ProgramTest::SetUpTestSuite();
-    WSADATA data;
-    ::WSAStartup(MAKEWORD(2, 2), &data);
-  }
-  static void TearDownTestSuite() { ::WSACleanup(); }
-
   struct ServingProgram {
     HWND main = nullptr;
     int tcpPort = 0;   // the client server
@@ -294,7 +247,8 @@ TEST_F(KestruneProgram, AnnouncesItsPortAndTellsConnectedPhonesItIsClosing) {
     phone = ConnectPhone(port);
     ASSERT_NE(phone, INVALID_SOCKET);
   }
-  ::Sleep(1000);  // the server's connection threads take the phones into the registry
+  // The server's connection threads take the phones into the registry; the client list then shows their rows.
+  ASSERT_TRUE(WaitUntil([&] { return ReadListView(::GetDlgItem(main, 1003), 3).size() == phones.size(); }, kWaitMs));
   EXPECT_EQ(ExitByQuestion(program, main), std::optional<DWORD>(0));
 
   // The header alone: "dcsworld", version 2.0, source 2 (server), type 8 (closing), plane 0, device 0, length 0.

@@ -137,15 +137,21 @@ TEST_F(KestrunePaint, AnHourOfHeaderPaintsLeavesTheGdiObjectCountUnchanged) {
   ASSERT_TRUE(WaitUntil([&] { return ReadListView(::GetDlgItem(main, 1000), 1).size() >= 10; }, kWaitMs));
 
   // Each paint moves the gear's fade on by one step (the pointer is not over the header), so the paints show on
-  // the screen. wine hands a window's pixels to the X server a little later, hence the pause before each look.
+  // the screen. wine hands a window's pixels to the X server a little later, so each look waits for the change.
   for (int i = 0; i < kWarmUpPaints; ++i) RepaintHeader(main, header);
   std::vector<COLORREF> previous = GearPixels(main);
   int changes = 0;
   for (int i = 0; i < 10; ++i) {
     RepaintHeader(main, header);
-    ::Sleep(100);
-    std::vector<COLORREF> now = GearPixels(main);
-    changes += now != previous ? 1 : 0;
+    std::vector<COLORREF> now;
+    changes += WaitUntil(
+                   [&] {
+                     now = GearPixels(main);
+                     return now != previous;
+                   },
+                   1000)
+                   ? 1
+                   : 0;
     previous = std::move(now);
   }
   EXPECT_GE(changes, 8) << "the repaints do not reach the window";

@@ -1,6 +1,8 @@
 #pragma once
 // What every GUI test of Kestrune.exe shares: the program's path, its profile, and a fixture that starts the
 // program to its main window, ends it through the exit question and never leaves one running after a test.
+#include <winsock2.h>
+#include <iphlpapi.h>
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -28,12 +30,56 @@ inline void SetProfileText(const wchar_t* section, const wchar_t* name, const st
                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
+// The port in the client server's status text "Mobile Com-Server <N> open success"; 0 when there is none.
+inline int PortInStatusText(const std::wstring& text) {
+  const size_t open = text.find(L'<');
+  const size_t close = text.find(L'>');
+  if (open == std::wstring::npos || close == std::wstring::npos || close <= open + 1) return 0;
+  return std::stoi(text.substr(open + 1, close - open - 1));
+}
+
+// The client server's port as its status row (row 3) shows it, once the checklist has opened it; 0 when the
+// row does not show one in time.
+inline int WaitForClientServerPort(HWND main) {
+  int port = 0;
+  WaitUntil(
+      [&] {
+        const auto rows = ReadListView(::GetDlgItem(main, 1000), 3);
+        if (rows.size() > 3) port = PortInStatusText(rows[3][2]);
+        return port != 0;
+      },
+      kWaitMs);
+  return port;
+}
+
+// The simulator link's port of a process: its UDP socket on 127.0.0.1 in 9100 to 9111; 0 when it has none.
+inline int LinkPortOf(DWORD processId) {
+  ULONG size = 0;
+  ::GetExtendedUdpTable(nullptr, &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0);
+  std::vector<unsigned char> buffer(size + 1024);
+  size = static_cast<ULONG>(buffer.size());
+  if (::GetExtendedUdpTable(buffer.data(), &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0) != NO_ERROR) return 0;
+  const auto* table = reinterpret_cast<const MIB_UDPTABLE_OWNER_PID*>(buffer.data());
+  for (DWORD i = 0; i < table->dwNumEntries; ++i) {
+    const MIB_UDPROW_OWNER_PID& row = table->table[i];
+    const int port = ::ntohs(static_cast<u_short>(row.dwLocalPort));
+    if (row.dwOwningPid == processId && row.dwLocalAddr == ::htonl(INADDR_LOOPBACK) && port >= 9100 && port <= 9111) {
+      return port;
+    }
+  }
+  return 0;
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // The program inherits this: its discovery packets go to 127.0.0.1, never to the network.
     ::SetEnvironmentVariableW(L"KESTRUNE_DISCOVERY", L"loopback");
+    // Tests speak to the program over the network as phones, as the export script and as other programs do.
+    WSADATA data;
+    ::WSAStartup(MAKEWORD(2, 2), &data);
   }
+  static void TearDownTestSuite() { ::WSACleanup(); }
   void SetUp() override { SetProfileInt(L"LANGUAGE", L"MENU", 0); }
   void TearDown() override {
     for (Program& p : started_) Release(p);

@@ -194,9 +194,15 @@ TEST_F(SimulatorWatchWindow, LanguageSwitchRewritesTheRowsWithoutSettingAnything
   ::PostMessageW(main, WM_SYSCOMMAND, kSelectKorean, 0);
   ASSERT_TRUE(WaitUntil([&] { return icpStatusIs(L"실패"); }, kWaitMs));
   ::PostMessageW(main, WM_SYSCOMMAND, kSelectEnglish, 0);
-  ASSERT_TRUE(WaitUntil([&] { return icpStatusIs(L"N/A"); }, kWaitMs));
-  // The whole chain takes at most ten steps of 300 + 100 ms.
-  ::Sleep(4500);
+  // The chain's last step writes row 9, after the steps of rows 0 to 3; until the chain rewrites those they read
+  // in Korean. So the chain has run to its end once all of them read in English again.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const Rows rows = ReadListView(::GetDlgItem(main, kStatusList), 3);
+        return icpStatusIs(L"N/A") && rows.size() == 10 && rows[0] == first[0] && rows[2] == first[2] &&
+               rows[3] == first[3];
+      },
+      kWaitMs));
 
   const Rows again = ReadListView(::GetDlgItem(main, kStatusList), 3);
   ASSERT_EQ(again.size(), 10u);

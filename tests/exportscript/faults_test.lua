@@ -18,17 +18,23 @@ local function allCalled(frames)
   return { before = frames, after = frames, chainedBefore = frames, chainedAfter = frames }
 end
 
-h.test("a failing sendto still chains, and loses only its own line", function()
-  local session = h.open{ aircraft = "A-10C" }
-  -- A display text larger than a UDP datagram makes the real sendto fail.
-  session.cockpit.displays[3] = string.rep("x", 70000)
-  session:send("dcsworld,2,0,2,7,1,3,1,1")
+-- Runs FRAMES frames of 1/64 s; every line the server got meanwhile, in order.
+local function runFrames(session)
   local lines = {}
   for _ = 1, FRAMES do
     for _, line in ipairs(session:frame(1 / 64)) do
       lines[#lines + 1] = line
     end
   end
+  return lines
+end
+
+h.test("a failing sendto still chains, and loses only its own line", function()
+  local session = h.open{ aircraft = "A-10C" }
+  -- A display text larger than a UDP datagram makes the real sendto fail.
+  session.cockpit.displays[3] = string.rep("x", 70000)
+  session:send("dcsworld,2,0,2,7,1,3,1,1")
+  local lines = runFrames(session)
   h.eq(chainedCalls(session), allCalled(FRAMES), "callbacks run")
   -- Frames 1 and 14 are due: ping and values still go out around the display that could not be sent.
   h.eq(lines, { "dcsworld,2,0,1,8,2,0,0", "dcsworld,2,0,1,4,2,22,11,0.5,0.9,1,0",
@@ -86,6 +92,68 @@ h.test("an error in the start callback still chains", function()
   h.eq(session.cockpit.defaultCalls.LuaExportStart, 2, "simulator start callback")
   h.contains(session.cockpit:log(), "LuaExportStart failed: no socket library\r\n", "log")
 end)
+
+-- A socket library whose UDP socket fails at one step of the script's start; the socket it hands out is the real
+-- one behind a wrapper that records whether it was closed.
+local function failingSocketLibrary(failingStep, message, record)
+  local real = require("socket")
+  local library = setmetatable({}, { __index = real })
+  library.udp = function()
+    if failingStep == "udp" then
+      return nil, message
+    end
+    local udp = assert(real.udp())
+    record.socket = udp
+    return setmetatable({}, { __index = function(_, name)
+      if name == failingStep then
+        return function() return nil, message end
+      end
+      if name == "close" then
+        record.closed = true
+      end
+      local method = udp[name]
+      return function(_, ...) return method(udp, ...) end
+    end })
+  end
+  return library
+end
+
+-- A start that fails part of the way leaves no socket behind: one without its time-out, or not bound to
+-- loopback, would block the simulator's frame in its first receive. The script then stays quiet, and the next
+-- start that works brings it back.
+for _, case in ipairs({
+  { step = "udp", message = "too many open files" },
+  { step = "settimeout", message = "time-out refused" },
+  { step = "setsockname", message = "address already in use" },
+}) do
+  h.test("a start whose " .. case.step .. " fails leaves no socket and stays quiet", function()
+    local record = {}
+    local realRequire
+    local session = h.open({ aircraft = "A-10C" }, function(cockpit)
+      local env = cockpit.env
+      realRequire = env.require
+      env.require = function(name)
+        if name == "socket" then
+          return failingSocketLibrary(case.step, case.message, record)
+        end
+        return realRequire(name)
+      end
+    end)
+    local env = session.cockpit.env
+    h.eq(rawget(env, "c"), nil, "socket after the failed start")
+    if record.socket then
+      h.eq(record.closed, true, "the half-made socket is closed")
+    end
+    h.contains(session.cockpit:log(), "LuaExportStart failed: " .. case.message .. "\r\n", "log")
+    h.eq(runFrames(session), {}, "lines sent without a socket")
+    h.eq(chainedCalls(session), allCalled(FRAMES), "callbacks run")
+
+    env.require = realRequire
+    session.cockpit:start()
+    session.cockpit.time = 100
+    h.eq(session:frame(0)[1], "dcsworld,2,0,1,8,2,0,0", "ping after a start that works")
+  end)
+end
 
 h.test("stop is logged and chained", function()
   local session = h.open{ aircraft = "A-10C" }

@@ -81,8 +81,8 @@ harness.panel = {
   [473] = 0.5, [475] = 0.94, [476] = 1, [477] = 0,
 }
 
--- options as for Cockpit.new, without the port; the cockpit is started.
-function harness.open(options)
+-- options as for Cockpit.new, without the port; the cockpit is started, after beforeStart(cockpit) when given.
+function harness.open(options, beforeStart)
   local self = setmetatable({}, Session)
   self.udp = assert(socket.udp())
   assert(self.udp:setsockname("127.0.0.1", 0))
@@ -92,6 +92,9 @@ function harness.open(options)
   self.cockpit = Cockpit.new(options)
   for argument, value in pairs(harness.panel) do
     self.cockpit:setArgument(0, argument, value)
+  end
+  if beforeStart then
+    beforeStart(self.cockpit)
   end
   self.cockpit:start()
   harness.openSessions[#harness.openSessions + 1] = self

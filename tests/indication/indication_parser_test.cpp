@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "indication/display_lock.h"
@@ -150,10 +152,39 @@ TEST(NameHash, Definition) {
   EXPECT_EQ(NameHash(longName.data(), 40), h);
 }
 
-TEST(DisplayLock, GuardEntersAndLeaves) {
+// Threads that take the lock over and over, through the guard and through the plain calls, never find another
+// one inside: each counts the holders it meets on entering.
+TEST(DisplayLock, HoldersNeverOverlap) {
+  constexpr int kRounds = 2000;
   InitDisplayLock();
-  { DisplayLockGuard guard; }
-  { DisplayLockGuard guard; }
+  std::atomic<int> inside{0};
+  std::atomic<int> overlaps{0};
+  std::atomic<int> entries{0};
+  const auto hold = [&] {
+    if (inside.fetch_add(1) != 0) ++overlaps;
+    // A little time inside, so that a second holder would meet this one.
+    for (int spin = 0; spin < 20; ++spin) std::this_thread::yield();
+    inside.fetch_sub(1);
+    ++entries;
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kRounds; ++i) {
+        if (t % 2 == 0) {
+          DisplayLockGuard guard;
+          hold();
+        } else {
+          EnterDisplayLock();
+          hold();
+          LeaveDisplayLock();
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(entries.load(), 4 * kRounds);
+  EXPECT_EQ(overlaps.load(), 0);
   DeleteDisplayLock();
 }
 

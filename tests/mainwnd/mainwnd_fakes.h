@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwnd/model/process_list.h"
+#include "base/process_list.h"
 #include "mainwnd/model/simulator_watch.h"
 #include "mainwnd/model/startup_checklist.h"
 #include "mainwnd/model/ui_text.h"

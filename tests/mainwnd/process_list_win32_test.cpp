@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mainwnd/model/process_list_win32.h"
+#include "base/process_list_win32.h"
 
 namespace kestrune {
 namespace {

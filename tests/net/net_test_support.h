@@ -18,7 +18,7 @@
 #include "net/current_plane.h"
 #include "net/monotonic_clock.h"
 #include "net/network_handler.h"
-#include "net/number_format.h"
+#include "base/number_format.h"
 #include "net/socket_api.h"
 #include "net/udp_port_probe.h"
 

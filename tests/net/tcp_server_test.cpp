@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
-#include "client_test_support.h"
+#include "server/client_test_support.h"
 #include "net_test_support.h"
 
 namespace kestrune {
@@ -82,23 +85,46 @@ TEST_F(TcpServerTest, CloseEndsEveryConnection) {
   EXPECT_TRUE(second.WaitClosedByServer());
 }
 
-// Other programs and tests may hold ports of the range, so this only asks that a held port is skipped.
-TEST(TcpServerPorts, StartOnFreePortSkipsAHeldPort) {
-  SocketHandle holder = CreateTcpSocket();
-  const bool held = BindSocket(holder, {kAnyAddress, kFirstServerPort}) == 0 && ListenSocket(holder) == 0;
-  CurrentPlane plane;
-  RecordingHandler handler{plane};
-  TcpServer server{handler};
-  if (server.StartOnFreePort()) {
-    if (held) EXPECT_GT(server.GetPort(), kFirstServerPort);
-    EXPECT_LE(server.GetPort(), kLastServerPort);
-    EXPECT_EQ(server.GetBoundPort(), server.GetPort());
-    EXPECT_EQ(server.GetState(), SocketState::Running);
-  } else {
-    EXPECT_EQ(server.GetPort(), kLastServerPort + 1);
-    EXPECT_EQ(server.GetState(), SocketState::Stopping);
+// The client server takes the first port of 9100 to 9110 that it can bind on every address. Run only in a network
+// namespace of its own (ctest's test_net_netns), where the held ports are surely held by this test and the others
+// surely free.
+TEST(TcpServerPortsInNamespace, StartOnFreePortSkipsHeldPorts) {
+  const char* inNamespace = std::getenv("KESTRUNE_IN_NETNS");
+  if (inNamespace == nullptr || std::string(inNamespace) != "1") GTEST_SKIP() << "runs only in a network namespace";
+  struct Case {
+    const char* what;
+    uint16_t heldThrough;  // ports 9100 to this one are held
+    bool started;
+    uint16_t port;
+  };
+  const Case cases[] = {
+      {"9100 held", kFirstServerPort, true, kFirstServerPort + 1},
+      {"every port held", kLastServerPort, false, kLastServerPort + 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SocketHandle> holders;
+    for (uint32_t port = kFirstServerPort; port <= c.heldThrough; ++port) {
+      holders.push_back(CreateTcpSocket());
+      ASSERT_EQ(BindSocket(holders.back(), {kAnyAddress, static_cast<uint16_t>(port)}), 0) << port;
+      ASSERT_EQ(ListenSocket(holders.back()), 0) << port;
+    }
+    CurrentPlane plane;
+    RecordingHandler handler{plane};
+    TcpServer server{handler};
+    EXPECT_EQ(server.StartOnFreePort(), c.started);
+    EXPECT_EQ(server.GetPort(), c.port);
+    if (c.started) {
+      EXPECT_EQ(server.GetBoundPort(), c.port);
+      EXPECT_EQ(server.GetState(), SocketState::Running);
+      TestClient client(c.port);
+      EXPECT_EQ(handler.TakeThrough("client accepted"), (Events{"client accepted"}));
+    } else {
+      EXPECT_EQ(server.GetState(), SocketState::Stopping);
+    }
+    server.Close(kCloseWaitSeconds);
+    for (SocketHandle holder : holders) CloseSocket(holder);
   }
-  CloseSocket(holder);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Feeds random bytes to the monitor-setup data reader. What it reads must be sound (finite coordinates, usable
-// rectangles and names) and must read back the same after it is written.
+// rectangles) and must read back the same after it is written.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (read.viewports.size() > size / kCustomViewportItemSize) std::abort();
   for (const CustomViewportItem& item : read.viewports) {
-    if (!IsValidViewportName(item.name)) std::abort();
     if (!(item.rect.Width() > 0 && item.rect.Width() <= kMaxViewportExtent)) std::abort();
     if (!(item.rect.Height() > 0 && item.rect.Height() <= kMaxViewportExtent)) std::abort();
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "failing_file_system.h"
 #include "simsetup/filesystem_std.h"
@@ -216,24 +217,43 @@ TEST(MonitorData, TheViewportListEndsAtTheFirstUnusableRectangle) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.file).viewports.size(), c.expected) << c.what;
 }
 
-TEST(MonitorData, ItemsWithoutAUsableNameAreDropped) {
-  std::u16string unterminated(256, u'A');
-  const std::string file = FileBytes()
-                               .Marker()
-                               .Layout(100)
-                               .Options(220, 1, 1, 1, 0)
-                               .I32(7)
-                               .Item(1, unterminated, 0, 0, 1, 1)
-                               .Item(1, u"", 0, 0, 1, 1)
+// The reader keeps every name the file holds, whatever it is (the monitor-setup Lua writer alone judges names):
+// an item dropped here would be lost for good at the next write.
+TEST(MonitorData, EveryItemWithANameIsKeptAndWrittenBackWhole) {
+  const auto header = [](int32_t count) {
+    return FileBytes().Marker().Layout(100).Options(220, 1, 1, 1, 0).I32(count);
+  };
+  const std::string file = header(7)
                                .Item(1, u"9LIVES", 0, 0, 1, 1)
+                               .Item(0, u"2ND_MFCD", 10, 20, 30, 40)
+                               .Item(1, u"", 0, 0, 1, 1)
                                .Item(1, u"BAD NAME", 0, 0, 1, 1)
                                .Item(1, u"x]]..os.exit()--", 0, 0, 1, 1)
                                .Item(1, u"\u00C4RGER", 0, 0, 1, 1)
                                .Item(1, std::u16string(255, u'Z'), 0, 0, 1, 1)
                                .Bytes();
   const MonitorSetupData data = Decode(file);
-  ASSERT_EQ(data.viewports.size(), 1u);  // only the last, with 255 characters and its zero
-  EXPECT_EQ(data.viewports[0].name, std::string(255, 'Z'));
+  std::vector<std::string> names;
+  for (const CustomViewportItem& item : data.viewports) names.push_back(item.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"9LIVES", "2ND_MFCD", "", "BAD NAME", "x]]..os.exit()--",
+                                             "\xC3\x84RGER", std::string(255, 'Z')}));
+  ASSERT_EQ(data.viewports.size(), 7u);
+  EXPECT_EQ(data.viewports[1], (CustomViewportItem{0, "2ND_MFCD", R(10, 20, 30, 40)}));
+  // Written again, the file is the same, byte for byte.
+  EXPECT_EQ(EncodeMonitorData(data), file);
+
+  // A field without its terminating zero holds no name: only that item goes. An unpaired surrogate reads as
+  // U+FFFD.
+  const std::u16string unpaired = {u'A', static_cast<char16_t>(0xD800)};
+  const MonitorSetupData odd = Decode(header(3)
+                                          .Item(1, std::u16string(256, u'A'), 0, 0, 1, 1)
+                                          .Item(1, unpaired, 0, 0, 1, 1)
+                                          .Item(1, u"B", 0, 0, 1, 1)
+                                          .Bytes());
+  ASSERT_EQ(odd.viewports.size(), 2u);
+  EXPECT_EQ(odd.viewports[0].name, "A\xEF\xBF\xBD");
+  EXPECT_EQ(odd.viewports[1].name, "B");
+
   // The writer always leaves room for the terminating zero.
   MonitorSetupData longName;
   longName.viewports.push_back({1, std::string(300, 'Q'), R(0, 0, 1, 1)});

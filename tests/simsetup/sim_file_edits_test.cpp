@@ -169,7 +169,7 @@ TEST_F(SimFileEditsTest, MonitorSetupBlocksFollowTheMfcdFlagsAndCustomViewports)
        {"ABRIS", "LEFT_MFCD", "RIGHT_MFCD"}, {}},
       {"disabled and unusable names are not written", 0, 0,
        {Viewport("CENTER_MFCD", custom, 0), Viewport("end", custom), Viewport("two words", custom),
-        Viewport("x=os.exit()", custom), Viewport("KNEE_VIEW", custom)},
+        Viewport("x=os.exit()", custom), Viewport("9LIVES", custom), Viewport("KNEE_VIEW", custom)},
        {"KNEE_VIEW"}, {}},
   };
   for (const Case& c : cases) {

@@ -708,7 +708,7 @@ TEST_F(UiTest, ColorButtonDrawsItsFaceThroughReflectedDrawItem) {
 TEST_F(UiTest, CursorsAndDpiAreAvailable) {
   EXPECT_NE(LoadCursorResource(IDC_CELL_CURSOR), nullptr);
   EXPECT_NE(SystemCursor(IDC_HAND), nullptr);
-  const int percent = PrimaryMonitorScalePercent();
+  const int percent = GetPrimaryMonitorScalePercent();
   EXPECT_GE(percent, 100);
   EXPECT_LE(percent, 500);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 #include "vjoy/joystick_packet_cases.h"
 #include "vjoy/vjoy_device.h"
 #include "vjoy/vjoy_functions.h"

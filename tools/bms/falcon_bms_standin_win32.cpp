@@ -21,6 +21,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/text_convert.h"
+
 namespace {
 
 constexpr DWORD kAreaSize = 4096;  // room for the whole flight-data block; the reader needs the first 496 bytes
@@ -56,14 +58,6 @@ DWORD WINAPI WatchStdin(void* exitEvent) {
   return 0;
 }
 
-std::wstring Widen(const char* text) {
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (size <= 0) return {};
-  std::wstring wide(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), size);
-  wide.resize(static_cast<size_t>(size - 1));
-  return wide;
-}
 
 }  // namespace
 
@@ -74,7 +68,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--event" && i + 1 < argc) {
-      eventName = Widen(argv[++i]);
+      eventName = kestrune::Widen(argv[++i]);
     } else if (arg == "--stdin") {
       watchStdin = true;
     } else if (arg == "--no-area2") {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 
 namespace kestrune::phone {
 namespace {
@@ -226,7 +226,7 @@ PhoneSession::~PhoneSession() { CloseSocket(socket_); }
 
 bool PhoneSession::Connect(const Ipv4Endpoint& server) {
   CloseSocket(socket_);
-  received_.clear();
+  received_ = PacketStream();
   closing_ = false;
   std::string host;
   const std::string endpoint = FormatEndpoint(server);
@@ -263,7 +263,7 @@ bool PhoneSession::Pump(int waitMs) {
       CloseSocket(socket_);
       return false;
     }
-    received_.insert(received_.end(), buffer.begin(), buffer.begin() + count);
+    received_.Append(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(count)));
     PrintWholePackets();
   }
   out_.flush();
@@ -271,23 +271,44 @@ bool PhoneSession::Pump(int waitMs) {
 }
 
 void PhoneSession::PrintWholePackets() {
-  size_t at = 0;
-  while (received_.size() - at >= kPacketHeaderSize) {
-    PacketHeader header;
-    DecodePacketHeader(std::span<const uint8_t>(received_).subspan(at), header);
-    if (!CheckPacketHeader(&header) || header.dataLength > kMaxServerDataLength) {
+  PacketHeader header;
+  std::vector<uint8_t> packet;
+  for (;;) {
+    const PacketStream::Next next = received_.Take(header, packet);
+    if (next == PacketStream::Next::NeedMore) return;
+    if (next == PacketStream::Next::Bad) {
       out_ << "BAD PACKET\n";
       CloseSocket(socket_);
-      received_.clear();
       return;
     }
-    if (received_.size() - at - kPacketHeaderSize < header.dataLength) break;
-    const std::span<const uint8_t> data(received_.data() + at + kPacketHeaderSize, header.dataLength);
-    out_ << DescribePacket(header, data);
+    out_ << DescribePacket(header, std::span<const uint8_t>(packet).subspan(kPacketHeaderSize));
     if (header.dataType == DataType::Ping) closing_ = true;
-    at += kPacketHeaderSize + header.dataLength;
   }
-  received_.erase(received_.begin(), received_.begin() + static_cast<ptrdiff_t>(at));
+}
+
+PacketStream::Next PacketStream::Take(PacketHeader& header, std::vector<uint8_t>& packet) {
+  if (bad_) return Next::Bad;
+  const std::span<const uint8_t> rest = std::span<const uint8_t>(pending_).subspan(start_);
+  const auto needMore = [this] {
+    // Keep only the unread tail, so the buffer never grows with the stream.
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(start_));
+    start_ = 0;
+    return Next::NeedMore;
+  };
+  if (rest.size() < kPacketHeaderSize) return needMore();
+  DecodePacketHeader(rest, header);
+  if (!CheckPacketHeader(&header) || header.dataLength > kMaxServerDataLength) {
+    bad_ = true;
+    pending_.clear();
+    start_ = 0;
+    return Next::Bad;
+  }
+  // Compared with what remains after the header, so no sum can overflow.
+  if (rest.size() - kPacketHeaderSize < header.dataLength) return needMore();
+  const size_t size = kPacketHeaderSize + header.dataLength;
+  packet.assign(rest.begin(), rest.begin() + static_cast<ptrdiff_t>(size));
+  start_ += size;
+  return Next::Packet;
 }
 
 namespace {

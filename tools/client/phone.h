@@ -46,6 +46,23 @@ std::vector<uint8_t> MakeClientPacket(uint32_t type, uint16_t plane, uint16_t de
 // A joystick control's 12 data bytes.
 std::vector<uint8_t> JoystickData(uint32_t device, uint32_t code, int32_t value);
 
+// The server's packets, reassembled from the TCP stream: bytes go in as they were read, whole packets come out
+// in order. A header that fails the check (tag, version, source) or a length beyond kMaxServerDataLength makes
+// the stream bad for good, since nothing after it can be framed again.
+class PacketStream {
+ public:
+  enum class Next { Packet, NeedMore, Bad };
+  void Append(std::span<const uint8_t> bytes) { pending_.insert(pending_.end(), bytes.begin(), bytes.end()); }
+  // The next whole packet: its header, and its bytes (header and data, as received).
+  Next Take(PacketHeader& header, std::vector<uint8_t>& packet);
+  bool IsBad() const { return bad_; }
+
+ private:
+  std::vector<uint8_t> pending_;
+  size_t start_ = 0;  // where the next packet begins in pending_
+  bool bad_ = false;
+};
+
 class PhoneSession {
  public:
   explicit PhoneSession(std::ostream& out) : out_(out) {}
@@ -67,7 +84,7 @@ class PhoneSession {
 
   std::ostream& out_;
   SocketHandle socket_ = kInvalidSocket;
-  std::vector<uint8_t> received_;
+  PacketStream received_;
   bool closing_ = false;
 };
 

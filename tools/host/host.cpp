@@ -25,7 +25,7 @@
 #include <thread>
 
 #include "indication/display_lock.h"
-#include "net/server_core.h"
+#include "server/server_core.h"
 
 namespace {
 

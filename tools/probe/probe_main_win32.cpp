@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/text_convert.h"
 #include "tools/probe/probe_win32.h"
 
 namespace {
@@ -18,12 +19,7 @@ using namespace kestrune::probe;
 
 constexpr DWORD kWaitMs = 15000;
 
-void PrintUtf8(const std::wstring& text) {
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), n, nullptr, nullptr);
-  std::fputs(bytes.c_str(), stdout);
-}
+void PrintUtf8(const std::wstring& text) { std::fputs(kestrune::Narrow(text).c_str(), stdout); }
 
 int Show(const std::wstring& executable) {
   auto program = Start(executable);

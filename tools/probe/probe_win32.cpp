@@ -1,6 +1,7 @@
 #include "tools/probe/probe_win32.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 namespace kestrune::probe {
 namespace {
@@ -188,6 +189,29 @@ HWND WaitForMessageBox(DWORD processId, const std::wstring& part, DWORD timeoutM
 bool Click(HWND dialog, int id) {
   return ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                         reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id))) != FALSE;
+}
+
+HWND WaitForDialog(DWORD processId, const std::wstring& title, DWORD timeoutMs) {
+  return WaitForWindow(
+      processId,
+      [&](HWND hwnd) { return ::IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770" && TextOf(hwnd) == title; },
+      timeoutMs);
+}
+
+bool ChooseFile(HWND fileDialog, const std::wstring& path) {
+  // The file-name field: an edit control (edt1) in the system's explorer-style template, or the edit inside the
+  // combo box (cmb13) in newer ones.
+  HWND field = ::GetDlgItem(fileDialog, edt1);
+  if (field == nullptr) {
+    if (const HWND combo = ::GetDlgItem(fileDialog, cmb13)) field = ::FindWindowExW(combo, nullptr, L"Edit", nullptr);
+  }
+  if (field == nullptr) return false;
+  DWORD_PTR result = 0;
+  if (!::SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), SMTO_ABORTIFHUNG, 2000,
+                             &result)) {
+    return false;
+  }
+  return Click(fileDialog, IDOK);
 }
 
 bool PostKey(HWND hwnd, UINT virtualKey) {

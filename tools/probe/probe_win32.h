@@ -40,6 +40,12 @@ std::wstring MessageBoxTextOf(HWND box);
 
 // Posts a button click (WM_COMMAND with BN_CLICKED) for a control id of a dialog.
 bool Click(HWND dialog, int id);
+
+// A visible dialog of the process titled exactly `title` (an open-file dialog, for instance).
+HWND WaitForDialog(DWORD processId, const std::wstring& title, DWORD timeoutMs);
+// Types a path into the file-name field of another process's open-file or save-file dialog and presses its OK
+// button, as a user would; false when the dialog has no file-name field.
+bool ChooseFile(HWND fileDialog, const std::wstring& path);
 // Posts a key press and release to a window.
 bool PostKey(HWND hwnd, UINT virtualKey);
 

@@ -69,12 +69,15 @@ function Cockpit.readDisplay(fileName)
   return readFile(Cockpit.displayDir .. "/" .. fileName)
 end
 
--- Writes the script as the installer does: the port line carries the server's port.
+-- Writes the script as the installer does: the port line carries the server's port. Without a port the script is
+-- copied as it is, with the port line it already has (a script the program installed).
 local function installScript(source, target, port)
   local text = readFile(source)
-  local replaced
-  text, replaced = text:gsub("\npxnPort = %d+\n", "\npxnPort = " .. port .. "\n", 1)
-  assert(replaced == 1, "the export script has no port line")
+  if port then
+    local replaced
+    text, replaced = text:gsub("\npxnPort = %d+\n", "\npxnPort = " .. port .. "\n", 1)
+    assert(replaced == 1, "the export script has no port line")
+  end
   writeFile(target, text)
 end
 
@@ -86,11 +89,12 @@ local function makeSavedGamesFolder()
   return dir
 end
 
--- options: port (the server's UDP port), aircraft (a name, or false for no player aircraft), script (path),
--- time (start of the model time), writedir (an existing Saved Games folder to use instead of a new one).
+-- options: port (the server's UDP port; nil keeps the script's own port line), aircraft (a name, or false for no
+-- player aircraft), script (path), time (start of the model time), writedir (an existing Saved Games folder to use
+-- instead of a new one).
 function Cockpit.new(options)
   local self = setmetatable({}, Cockpit)
-  self.port = assert(options.port, "port")
+  self.port = options.port
   self.time = options.time or 0
   self.ownsWritedir = options.writedir == nil
   self.writedir = options.writedir or makeSavedGamesFolder()

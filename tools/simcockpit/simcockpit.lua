@@ -3,14 +3,15 @@
 --   lua5.1 tools/simcockpit/simcockpit.lua --port 9100 --plane 2 --fps 30 --forever
 --
 -- Options:
---   --port N        the server's UDP port, written into the script's port line (default 9100)
+--   --port N        the server's UDP port, written into the script's port line; without it the script runs with
+--                   its own port line, as the program installed it (the shipped script says 9100)
 --   --plane N       the player aircraft by plane number: 1 F/A-18C, 2 A-10C, 3 AV-8B, 4 Ka-50, 5 M-2000C,
 --                   6 F-16C, 0 an aircraft the script does not know (default 2)
 --   --aircraft NAME the player aircraft by the simulator's name instead
 --   --fps N         frames per second (default 30)
 --   --seconds S     model seconds to run (default 10); --forever runs until interrupted
 --   --cycle S       every S seconds switch to the next of A-10C, F-16C and F/A-18C
---   --script PATH   the export script (default resources/export/PLINTARA.lua)
+--   --script PATH   the export script (default resources/export/PLINTARA.lua), e.g. the one the program installed
 --   --quiet         print nothing but errors
 -- Every clickable action the server asks for is printed, as are aircraft changes.
 
@@ -26,7 +27,7 @@ local function usage(message)
 end
 
 local function parseArguments(list)
-  local options = { port = 9100, plane = 2, fps = 30, seconds = 10 }
+  local options = { plane = 2, fps = 30, seconds = 10 }
   local numeric = { ["--port"] = "port", ["--plane"] = "plane", ["--fps"] = "fps", ["--seconds"] = "seconds",
     ["--cycle"] = "cycle" }
   local i = 1
@@ -52,7 +53,7 @@ local function parseArguments(list)
       usage("unknown option " .. word)
     end
   end
-  if options.port < 1 or options.port > 65535 or options.port ~= math.floor(options.port) then
+  if options.port and (options.port < 1 or options.port > 65535 or options.port ~= math.floor(options.port)) then
     usage("--port must be 1 to 65535")
   end
   if options.fps <= 0 or options.fps > 1000 then
@@ -120,8 +121,8 @@ end
 
 cockpit:start()
 local scriptHost, scriptPort = cockpit:scriptAddress()
-say(string.format("simcockpit: %s, script at %s:%s, server port %d, %g fps", cockpit.aircraft or "no aircraft",
-  tostring(scriptHost), tostring(scriptPort), options.port, options.fps))
+say(string.format("simcockpit: %s, script at %s:%s, server port %s, %g fps", cockpit.aircraft or "no aircraft",
+  tostring(scriptHost), tostring(scriptPort), tostring(options.port or "of the script's port line"), options.fps))
 
 local frameTime = 1 / options.fps
 local dueAt = socket.gettime()

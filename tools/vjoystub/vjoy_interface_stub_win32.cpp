@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "net/number_format.h"
+#include "base/number_format.h"
 
 namespace {
 

@@ -19,15 +19,18 @@ wine_env_use_prefix() { # <folder>
 }
 
 # Creates the prefix named by WINEPREFIX: unmanaged windows, no crash dialog, a Korean-capable font behind the
-# default UI font, real user folders instead of links into the home folder, and a "Saved Games" folder.
+# default UI font and Arial, real user folders instead of links into the home folder, and a "Saved Games" folder.
 wine_env_create_prefix() {
   wineboot -i >/dev/null 2>&1
   wineserver -w
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
-  wine reg add "$link" /v "Liberation Sans" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
-  wine reg add "$link" /v "Liberation Sans Bold" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
+  # Korean glyphs come from NanumGothic, linked behind the faces the dialogs resolve to: Liberation Sans for the
+  # default UI font, and Arial, which the program's dialog templates ask for by name.
+  local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
+  for face in "Liberation Sans" "Liberation Sans Bold" "Arial" "Arial Bold"; do
+    wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
+  done
   wineserver -w
   local users="$WINEPREFIX/drive_c/users/$(id -un)"
   for d in Desktop Documents Downloads Music Pictures Videos; do
