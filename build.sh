@@ -14,7 +14,7 @@ BUILD="${KESTRUNE_BUILD_DIR:-$ROOT/build}"
 JOBS="${JOBS:-$(nproc)}"
 APT_PACKAGES=(cmake g++ googletest libbenchmark-dev clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix
   mingw-w64-tools wine wine64 xvfb lua5.1 lua-socket socat python3 fonts-nanum iproute2 util-linux
-  unixodbc libsqliteodbc sqlite3)
+  unixodbc libsqliteodbc sqlite3 osslsigncode openssl)
 
 log() { printf '\n=== %s\n' "$*" >&2; }
 

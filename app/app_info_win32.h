@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kestrune {
@@ -18,6 +19,10 @@ std::wstring FormatTitle();
 // The profile value Settings\AutoUpdate, default 1.
 int GetAutoUpdateSetting();
 void SetAutoUpdateSetting(int value);
+
+// Runs the update check (the update dialog) for the running program, with its version and the AutoUpdate
+// setting. The verified download when the dialog ended with IDOK: the caller makes it the pending update file.
+std::optional<std::wstring> RunUpdateCheck();
 
 // The module file name of the running executable; empty on failure.
 std::wstring ExecutablePath();

@@ -137,12 +137,20 @@ bool CKestruneApp::InitInstance(const std::vector<std::wstring>& arguments) {
     std::vector<std::string> utf8Arguments;
     for (const std::wstring& argument : arguments) utf8Arguments.push_back(ui::Narrow(argument));
     const StartDecision decision = DecideStart(utf8Arguments, GetAutoUpdateSetting());
-    // decision.runUpdateDialog: the update check runs here once the update dialog is part of the program; until
-    // then the start goes straight on to the main window.
     startedWithSkip_ = decision.startedWithSkip ? 1 : 0;
     ui::SetMessageTitle(LoadAppTitle());
+    // A verified download from the check at start: no main window, the exit hands it to the updater.
+    if (decision.runUpdateDialog) {
+      if (auto download = RunUpdateCheck()) {
+        pendingUpdateFile_ = std::move(*download);
+        runMainWindow = false;
+      }
+    }
+  }
+  if (runMainWindow) {
     CKestruneDlg dialog(startedWithSkip_ != 0);
     dialog.DoModal(nullptr);
+    if (!dialog.PendingUpdateFile().empty()) pendingUpdateFile_ = dialog.PendingUpdateFile();
   }
 
   if (winsock) ::WSACleanup();

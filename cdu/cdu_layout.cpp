@@ -1,7 +1,13 @@
 #include "cdu/cdu_layout.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "cdu/cdu_pages.h"
 #include "cdu/cdu_text.h"
 
 namespace kestrune {
@@ -138,14 +144,137 @@ bool CduMatcherMatches(const CduMatcher& matcher, std::string_view name) {
   return false;
 }
 
+namespace {
+
+// The entries of a layout that can take an item, found without walking the whole table: the common block and the
+// page's entries are numbered in the order they are tried, whole-name matchers are looked up by the item's name,
+// and the few prefix matchers are tried on every item. The first candidate, in table order, whose condition holds
+// takes the item, exactly as a walk of the table would find it.
+class LayoutIndex {
+ public:
+  explicit LayoutIndex(const CduPageLayout& layout) {
+    entries_.assign(std::begin(kCommonBlock), std::end(kCommonBlock));
+    entries_.insert(entries_.end(), layout.entries.begin(), layout.entries.end());
+    std::vector<std::pair<std::string_view, uint16_t>> named;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const CduMatcher& match = entries_[i].match;
+      if (match.kind != CduMatchKind::kNames) {
+        prefixEntries_.push_back(static_cast<uint16_t>(i));
+        continue;
+      }
+      for (std::string_view name : match.names) {
+        if (name.empty()) break;  // the alternatives end at the first empty one
+        named.emplace_back(name, static_cast<uint16_t>(i));
+      }
+    }
+    // Every distinct name with its entries in table order, each entry once.
+    std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t slots = 16;
+    while (slots < 2 * named.size()) slots *= 2;
+    slots_.assign(slots, Slot{});
+    mask_ = slots - 1;
+    for (size_t i = 0; i < named.size();) {
+      size_t end = i;
+      const uint16_t first = static_cast<uint16_t>(candidates_.size());
+      for (; end < named.size() && named[end].first == named[i].first; ++end) {
+        if (candidates_.size() == first || candidates_.back() != named[end].second) {
+          candidates_.push_back(named[end].second);
+        }
+      }
+      std::sort(candidates_.begin() + first, candidates_.end());
+      candidates_.erase(std::unique(candidates_.begin() + first, candidates_.end()), candidates_.end());
+      Slot& slot = FindSlot(named[i].first);
+      slot = {named[i].first, first, static_cast<uint16_t>(candidates_.size() - first)};
+      i = end;
+    }
+  }
+
+  // The first entry that takes `item` (after `previous`, in `state`), or null.
+  const CduEntry* Take(const IndicationNode& item, const IndicationNode& previous, const LayoutState& state) const {
+    const std::string_view name = item.name;
+    const Slot& slot = FindSlot(name);
+    const uint16_t* named = candidates_.data() + slot.first;
+    const uint16_t* namedEnd = named + slot.count;
+    auto prefix = prefixEntries_.begin();
+    while (named != namedEnd || prefix != prefixEntries_.end()) {
+      uint16_t next;
+      if (prefix == prefixEntries_.end() || (named != namedEnd && *named < *prefix)) {
+        next = *named++;
+      } else {
+        next = *prefix++;
+        if (!CduMatcherMatches(entries_[next].match, name)) continue;
+      }
+      const CduEntry& entry = entries_[next];
+      if (ConditionHolds(entry.when, previous, state)) return &entry;
+    }
+    return nullptr;
+  }
+
+ private:
+  struct Slot {
+    std::string_view name;  // empty: a free slot
+    uint16_t first = 0;
+    uint16_t count = 0;
+  };
+
+  static size_t Hash(std::string_view name) {
+    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
+    if (name.size() >= 8) {
+      uint64_t head;
+      uint64_t tail;
+      std::memcpy(&head, name.data(), 8);
+      std::memcpy(&tail, name.data() + name.size() - 8, 8);
+      h = (h ^ head) * 0xFF51AFD7ED558CCDull;
+      h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    } else {
+      for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 31));
+  }
+
+  const Slot& FindSlot(std::string_view name) const {
+    for (size_t i = Hash(name) & mask_;; i = (i + 1) & mask_) {
+      const Slot& slot = slots_[i];
+      if (slot.name.empty() || slot.name == name) return slot;
+    }
+  }
+  Slot& FindSlot(std::string_view name) { return const_cast<Slot&>(std::as_const(*this).FindSlot(name)); }
+
+  std::vector<CduEntry> entries_;
+  std::vector<uint16_t> prefixEntries_;
+  std::vector<uint16_t> candidates_;
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+};
+
+// The index of each of the program's own layouts, built once. Any other layout (a test's own table) is walked.
+const LayoutIndex* IndexOf(const CduPageLayout& layout) {
+  static const std::unordered_map<const CduPageLayout*, LayoutIndex> indexes = [] {
+    std::unordered_map<const CduPageLayout*, LayoutIndex> built;
+    for (const CduLayoutRef& ref : AllCduPageLayouts()) {
+      if (ref.layout != nullptr) built.try_emplace(ref.layout, *ref.layout);
+    }
+    return built;
+  }();
+  const auto found = indexes.find(&layout);
+  return found != indexes.end() ? &found->second : nullptr;
+}
+
+}  // namespace
+
 int RunCduPageLayout(const CduPageLayout& layout, const IndicationNode* items, CduScreen& screen) {
   LayoutState state;
   state.vars = layout.varStart;
+  const LayoutIndex* index = IndexOf(layout);
   const IndicationNode* previous = items;  // the first item is its own previous item
   for (const IndicationNode* item = items; item != nullptr; previous = item, item = item->next) {
     if (item->name.empty()) continue;  // skipped, but still the previous item of the next one
     if (item->name == layout.title) {
       PlaceAt(0, layout.titleColumn, *item, screen);
+      continue;
+    }
+    if (index != nullptr) {
+      if (const CduEntry* entry = index->Take(*item, *previous, state)) ApplyEntry(*entry, *item, *previous, state, screen);
       continue;
     }
     if (ApplyFirstMatch(kCommonBlock, *item, *previous, state, screen)) continue;

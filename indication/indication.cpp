@@ -1,10 +1,140 @@
 #include "indication/indication.h"
 
-#include "indication/name_hash.h"
-#include "base/number_format.h"
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <ostream>
 
 namespace kestrune {
+
+// --- IndicationText ---------------------------------------------------------------------------------------------
+
+IndicationText& IndicationText::operator=(const IndicationText& other) {
+  if (this != &other) CopyFrom(other.view());
+  return *this;
+}
+
+IndicationText& IndicationText::operator=(std::string_view text) {
+  CopyFrom(text);
+  return *this;
+}
+
+void IndicationText::CopyFrom(std::string_view text) {
+  // The copy is made before the old text goes, since `text` may be part of it.
+  char* copy = new char[text.size() + 1];
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  Release();
+  data_ = copy;
+  size_ = static_cast<uint32_t>(text.size());
+  owned_ = true;
+}
+
+void IndicationText::Release() {
+  if (owned_) delete[] data_;
+  data_ = "";
+  size_ = 0;
+  owned_ = false;
+}
+
+void IndicationText::Swap(IndicationText& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(owned_, other.owned_);
+}
+
+std::ostream& operator<<(std::ostream& out, const IndicationText& text) {
+  return out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// --- IndicationArena ----------------------------------------------------------------------------------------------
+
+// Bump allocation in a chain of blocks, freed all at once. The arena itself sits at the start of its first block.
+class IndicationArena {
+ public:
+  static IndicationArena* Create(size_t bytes) {
+    const size_t header = AlignUp(sizeof(Block)) + AlignUp(sizeof(IndicationArena));
+    auto* block = static_cast<Block*>(::operator new(header + bytes));
+    block->previous = nullptr;
+    auto* arena = new (reinterpret_cast<char*>(block) + AlignUp(sizeof(Block))) IndicationArena;
+    arena->last_ = block;
+    arena->cursor_ = reinterpret_cast<char*>(block) + header;
+    arena->limit_ = reinterpret_cast<char*>(block) + header + bytes;
+    arena->blockBytes_ = bytes;
+    return arena;
+  }
+
+  static void Destroy(IndicationArena* arena) {
+    Block* block = arena->last_;
+    while (block != nullptr) {
+      Block* previous = block->previous;
+      ::operator delete(block);
+      block = previous;
+    }
+  }
+
+  // `bytes` at an address aligned for any of the list's structures.
+  void* Allocate(size_t bytes) { return AllocateAligned(bytes, kAlignment); }
+  template <typename T>
+  T* New() {
+    static_assert(alignof(T) <= kAlignment);
+    return new (Allocate(sizeof(T))) T();
+  }
+  // `bytes` of text, unaligned.
+  char* AllocateText(size_t bytes) { return static_cast<char*>(AllocateAligned(bytes, 1)); }
+
+  // True when the `bytes` at `start` are the last ones allocated and `more` bytes fit right after them.
+  bool CanExtend(const char* start, size_t bytes, size_t more) const {
+    return start + bytes == cursor_ && static_cast<size_t>(limit_ - cursor_) >= more;
+  }
+  void Extend(size_t more) { cursor_ += more; }
+
+ private:
+  struct Block {
+    Block* previous;
+  };
+  static constexpr size_t kAlignment = alignof(std::max_align_t) < 16 ? alignof(std::max_align_t) : 16;
+  static constexpr size_t AlignUp(size_t n, size_t alignment = kAlignment) {
+    return (n + alignment - 1) & ~(alignment - 1);
+  }
+
+  void* AllocateAligned(size_t bytes, size_t alignment) {
+    char* at = AlignedCursor(alignment);
+    if (at > limit_ || static_cast<size_t>(limit_ - at) < bytes) {
+      AddBlock(bytes + alignment);
+      at = AlignedCursor(alignment);
+    }
+    cursor_ = at + bytes;
+    return at;
+  }
+
+  char* AlignedCursor(size_t alignment) const {
+    const auto address = reinterpret_cast<uintptr_t>(cursor_);
+    return cursor_ + (AlignUp(address, alignment) - address);
+  }
+
+  // A new block of at least `bytes`, twice the size of the one before, so that growing costs linear time.
+  void AddBlock(size_t bytes) {
+    blockBytes_ = std::max(bytes, 2 * blockBytes_);
+    const size_t header = AlignUp(sizeof(Block));
+    auto* block = static_cast<Block*>(::operator new(header + blockBytes_));
+    block->previous = last_;
+    last_ = block;
+    cursor_ = reinterpret_cast<char*>(block) + header;
+    limit_ = cursor_ + blockBytes_;
+  }
+
+  Block* last_ = nullptr;
+  char* cursor_ = nullptr;
+  char* limit_ = nullptr;
+  size_t blockBytes_ = 0;
+};
+
 namespace {
+
+// --- line scanning ------------------------------------------------------------------------------------------------
 
 bool IsTrimSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -19,8 +149,9 @@ bool IsSeparator(std::string_view line) {
 }
 
 bool IsClose(std::string_view line) {
-  size_t i = line.find_first_not_of(' ');
-  return i != std::string_view::npos && line[i] == '}';
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  return i < line.size() && line[i] == '}';
 }
 
 bool IsOpener(std::string_view line) {
@@ -34,34 +165,260 @@ bool IsOpener(std::string_view line) {
   return true;
 }
 
+constexpr uint64_t kEveryByte(uint8_t b) { return 0x0101010101010101ull * b; }
+
+// Bit 7 of every byte of `word` that is zero (and possibly of bytes above one that is: only the lowest flag counts).
+constexpr uint64_t ZeroBytes(uint64_t word) { return (word - kEveryByte(1)) & ~word & kEveryByte(0x80); }
+
+// The index of the first zero byte or line feed in s[from, length), or `length`. Eight bytes at a time, since
+// most of an export is long lines (the dashes before every item).
+size_t FindZeroOrFeed(const char* s, size_t from, size_t length) {
+  size_t i = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= length; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, s + i, sizeof word);
+      const uint64_t found = ZeroBytes(word) | ZeroBytes(word ^ kEveryByte('\n'));
+      if (found != 0) return i + static_cast<size_t>(std::countr_zero(found) / 8);
+    }
+  }
+  while (i < length && s[i] != '\0' && s[i] != '\n') ++i;
+  return i;
+}
+
+// The index of the next byte that ends a line: a zero byte, or a line feed not followed by another line feed (the
+// first of two line feeds stays in the line). `length` when no line ends before it.
+size_t FindLineEnd(const char* s, size_t from, size_t length) {
+  for (size_t i = from;; ++i) {
+    i = FindZeroOrFeed(s, i, length);
+    if (i >= length) return length;
+    if (s[i] == '\n' && i + 1 < length && s[i + 1] == '\n') continue;
+    return i;
+  }
+}
+
+// --- repeat counts ------------------------------------------------------------------------------------------------
+
+uint64_t HashName(std::string_view name) {
+  uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + i, sizeof word);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  if (i < name.size()) {
+    uint64_t word = 0;
+    std::memcpy(&word, name.data() + i, name.size() - i);
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+  }
+  return h ^ (h >> 29);
+}
+
+// How often each trimmed name occurred so far in one text: an open-addressing table of views into the text, on
+// the stack for the usual few dozen names and moved into the arena when an export has more.
+class NameCounts {
+ public:
+  explicit NameCounts(IndicationArena& arena) : arena_(arena) {}
+
+  // Counts one more occurrence of `name` and returns the new count (1 the first time).
+  uint32_t Add(std::string_view name) {
+    Entry* entry = Find(slots_, mask_, name);
+    if (entry->name != nullptr) return ++entry->count;
+    *entry = {name.data(), static_cast<uint32_t>(name.size()), 1};
+    if (++used_ * 2 > mask_ + 1) Grow();
+    return 1;
+  }
+
+ private:
+  struct Entry {
+    const char* name;
+    uint32_t size;
+    uint32_t count;
+  };
+  static constexpr size_t kInlineSlots = 128;
+
+  static Entry* Find(Entry* slots, size_t mask, std::string_view name) {
+    for (size_t i = HashName(name) & mask;; i = (i + 1) & mask) {
+      Entry& entry = slots[i];
+      if (entry.name == nullptr) return &entry;
+      if (entry.size == name.size() && std::memcmp(entry.name, name.data(), name.size()) == 0) return &entry;
+    }
+  }
+
+  void Grow() {
+    const size_t slotCount = 2 * (mask_ + 1);
+    auto* slots = static_cast<Entry*>(arena_.Allocate(slotCount * sizeof(Entry)));
+    std::fill(slots, slots + slotCount, Entry{nullptr, 0, 0});
+    for (size_t i = 0; i <= mask_; ++i) {
+      const Entry& entry = slots_[i];
+      if (entry.name != nullptr) *Find(slots, slotCount - 1, {entry.name, entry.size}) = entry;
+    }
+    slots_ = slots;
+    mask_ = slotCount - 1;
+  }
+
+  IndicationArena& arena_;
+  Entry inline_[kInlineSlots] = {};
+  Entry* slots_ = inline_;
+  size_t mask_ = kInlineSlots - 1;
+  size_t used_ = 0;
+};
+
+// --- the parse ------------------------------------------------------------------------------------------------------
+
 enum class ParseState { Start, AfterSeparator, AfterName, InBody, AfterClose };
 
-void AddValueLine(IndicationNode& node, std::string_view line, bool feedEnded) {
-  if (node.value) {
-    node.value = AppendIndicationValueLine(std::move(node.value), line);
-    uint16_t count = node.value->lineCount;
-    if (feedEnded && count <= 16) node.value->lineEndMask = static_cast<uint16_t>(node.value->lineEndMask | (1u << (count - 1)));
-  } else if (!line.empty()) {
-    node.value = NewIndicationValue(line);
-    node.value->lineEndMask = feedEnded ? 1 : 0;
-  }
-  // A value line right after "children are {" cancels that opener.
-  node.depthDelta = 0;
+// The arena's first block: the copy of the text, and room for the nodes and values of a typical export (an item
+// takes at least a separator and a name line); more blocks follow when an export needs them.
+size_t FirstBlockBytes(uint32_t length) {
+  const size_t items = length / 32 + 4;
+  return size_t{length} + 16 + items * (sizeof(IndicationNode) + sizeof(IndicationValue) + 32);
 }
+
+class Parser {
+ public:
+  explicit Parser(IndicationArena& arena) : arena_(arena), counts_(arena) {}
+
+  IndicationNode* First() const { return first_; }
+
+  // One line of the copy (its end byte already zero); false when the line breaks the format.
+  bool Line(std::string_view line, bool feedEnded) {
+    if (IsSeparator(line)) {
+      if (state_ == ParseState::AfterSeparator) return false;  // two separators in a row
+      state_ = ParseState::AfterSeparator;
+      return true;
+    }
+    if (IsClose(line)) {
+      switch (state_) {
+        case ParseState::AfterName:
+        case ParseState::AfterClose:
+          current_->depthDelta -= 1;
+          state_ = ParseState::AfterClose;
+          return true;
+        case ParseState::InBody:
+          state_ = ParseState::AfterClose;
+          return true;
+        default:
+          return false;
+      }
+    }
+    switch (state_) {
+      case ParseState::AfterSeparator:
+        AddNode(line);
+        state_ = ParseState::AfterName;
+        return true;
+      case ParseState::AfterName:
+      case ParseState::InBody:
+        if (IsOpener(line)) {
+          current_->depthDelta += 1;
+        } else {
+          AddValueLine(line, feedEnded);
+        }
+        state_ = ParseState::InBody;
+        return true;
+      default:
+        return false;  // a value or name line before the first separator or after a close
+    }
+  }
+
+ private:
+  void AddNode(std::string_view line) {
+    const std::string_view trimmed = Trim(line);
+    const uint32_t count = counts_.Add(trimmed);
+    auto* node = arena_.New<IndicationNode>();
+    if (count == 1) {
+      // The name stays where it is in the copy; the byte after it becomes its end.
+      const_cast<char*>(trimmed.data())[trimmed.size()] = '\0';
+      node->name = IndicationText::Borrow(trimmed.data(), static_cast<uint32_t>(trimmed.size()));
+    } else {
+      node->name = PrefixedName(count, trimmed);
+    }
+    (current_ == nullptr ? first_ : current_->next) = node;
+    current_ = node;
+    builtText_ = nullptr;
+  }
+
+  // "N." and the name, in the arena.
+  IndicationText PrefixedName(uint32_t count, std::string_view name) {
+    char digits[10];
+    size_t n = 0;
+    for (; count != 0; count /= 10) digits[n++] = static_cast<char>('0' + count % 10);
+    const size_t size = n + 1 + name.size();
+    char* out = arena_.AllocateText(size + 1);
+    for (size_t k = 0; k < n; ++k) out[k] = digits[n - 1 - k];
+    out[n] = '.';
+    std::memcpy(out + n + 1, name.data(), name.size());
+    out[size] = '\0';
+    return IndicationText::Borrow(out, static_cast<uint32_t>(size));
+  }
+
+  void AddValueLine(std::string_view line, bool feedEnded) {
+    IndicationNode& node = *current_;
+    if (node.value) {
+      IndicationValue& value = *node.value;
+      value.text = JoinLine(value.text, line);
+      value.length = static_cast<uint32_t>(value.text.size());
+      if (value.lineCount < UINT16_MAX) ++value.lineCount;
+      const uint16_t count = value.lineCount;
+      if (feedEnded && count <= 16) value.lineEndMask = static_cast<uint16_t>(value.lineEndMask | (1u << (count - 1)));
+    } else if (!line.empty()) {
+      auto* value = arena_.New<IndicationValue>();
+      value->inArena = true;
+      value->text = IndicationText::Borrow(line.data(), static_cast<uint32_t>(line.size()));
+      value->length = static_cast<uint32_t>(line.size());
+      value->lineCount = 1;
+      value->lineEndMask = feedEnded ? 1 : 0;
+      node.value.reset(value);
+    }
+    // A value line right after "children are {" cancels that opener.
+    node.depthDelta = 0;
+  }
+
+  // The value text with a line feed and `line` appended. Lines that follow each other in the copy are joined where
+  // they stand, by turning the zero byte between them back into a line feed; otherwise (an opener line between
+  // them) the text is built at the end of the arena, where later lines extend it in place.
+  IndicationText JoinLine(const IndicationText& text, std::string_view line) {
+    const size_t oldSize = text.size();
+    const size_t newSize = oldSize + 1 + line.size();
+    char* start = const_cast<char*>(text.data());
+    if (builtText_ == nullptr && start + oldSize + 1 == line.data()) {
+      start[oldSize] = '\n';
+      return IndicationText::Borrow(start, static_cast<uint32_t>(newSize));
+    }
+    if (builtText_ == start && arena_.CanExtend(start, oldSize + 1, line.size() + 1)) {
+      arena_.Extend(line.size() + 1);
+    } else {
+      char* moved = arena_.AllocateText(newSize + 1);
+      std::memcpy(moved, start, oldSize);
+      start = moved;
+      builtText_ = start;
+    }
+    start[oldSize] = '\n';
+    std::memcpy(start + oldSize + 1, line.data(), line.size());
+    start[newSize] = '\0';
+    return IndicationText::Borrow(start, static_cast<uint32_t>(newSize));
+  }
+
+  IndicationArena& arena_;
+  NameCounts counts_;
+  IndicationNode* first_ = nullptr;
+  IndicationNode* current_ = nullptr;
+  // The current value's text when it was built in the arena rather than read in the copy.
+  char* builtText_ = nullptr;
+  ParseState state_ = ParseState::Start;
+};
 
 }  // namespace
 
-uint32_t NodeNameCounts::Add(std::string_view name) {
-  uint64_t key = NameHash(name.data(), static_cast<uint16_t>(name.size()));
-  auto& bucket = counts_[key];
-  for (auto& [known, count] : bucket) {
-    if (known == name) return ++count;
-  }
-  bucket.emplace_back(std::string(name), 1);
-  return 1;
-}
-
 void FreeIndicationList(IndicationNode* first) {
+  if (first == nullptr) return;
+  if (first->arena != nullptr) {
+    // Everything of a parsed list is in its arena and owns nothing else: no destructor needs to run.
+    IndicationArena::Destroy(first->arena);
+    return;
+  }
   while (first != nullptr) {
     IndicationNode* next = first->next;
     delete first;
@@ -69,32 +426,21 @@ void FreeIndicationList(IndicationNode* first) {
   }
 }
 
-IndicationNode* NewIndicationNode(NodeNameCounts& counts, std::string_view line) {
-  std::string_view trimmed = Trim(line);
-  auto* node = new IndicationNode;
-  uint32_t count = counts.Add(trimmed);
-  if (count > 1) {
-    node->name = FormatInt(count);
-    node->name += '.';
-  }
-  node->name.append(trimmed);
-  return node;
-}
-
-std::unique_ptr<IndicationValue> NewIndicationValue(std::string_view line) {
-  auto value = std::make_unique<IndicationValue>();
-  value->text.assign(line);
+IndicationValuePtr NewIndicationValue(std::string_view line) {
+  IndicationValuePtr value(new IndicationValue);
+  value->text = line;
   value->length = static_cast<uint32_t>(value->text.size());
   value->lineCount = 1;
   value->lineEndMask = 0;
   return value;
 }
 
-std::unique_ptr<IndicationValue> AppendIndicationValueLine(std::unique_ptr<IndicationValue> value,
-                                                           std::string_view line) {
+IndicationValuePtr AppendIndicationValueLine(IndicationValuePtr value, std::string_view line) {
   if (!value) return NewIndicationValue(line);
-  value->text += '\n';
-  value->text.append(line);
+  std::string joined(value->text.view());
+  joined += '\n';
+  joined.append(line);
+  value->text = joined;
   value->length = static_cast<uint32_t>(value->text.size());
   if (value->lineCount < UINT16_MAX) ++value->lineCount;
   return value;
@@ -102,70 +448,32 @@ std::unique_ptr<IndicationValue> AppendIndicationValueLine(std::unique_ptr<Indic
 
 IndicationNode* ParseIndication(char* text, uint32_t length) {
   if (text == nullptr || length == 0) return nullptr;
-  NodeNameCounts counts;
-  IndicationList list;
-  IndicationNode* current = nullptr;
-  ParseState state = ParseState::Start;
+  IndicationArena* arena = IndicationArena::Create(FirstBlockBytes(length));
+  // The list reads its names and values in its own copy of the text, so it never depends on the caller's buffer.
+  char* copy = arena->AllocateText(size_t{length} + 1);
+  std::memcpy(copy, text, length);
+  copy[length] = '\0';
 
+  Parser parser(*arena);
   size_t lineStart = 0;
-  for (size_t i = 0; i < length; ++i) {
-    char c = text[i];
-    bool feedEnds = c == '\n' && !(i + 1 < length && text[i + 1] == '\n');
-    if (c != '\0' && !feedEnds) continue;
-
+  for (size_t i = FindLineEnd(copy, 0, length); i < length; i = FindLineEnd(copy, i + 1, length)) {
+    const bool feedEnded = copy[i] == '\n';
     text[i] = '\0';
-    std::string_view line(text + lineStart, i - lineStart);
+    copy[i] = '\0';
+    const std::string_view line(copy + lineStart, i - lineStart);
     lineStart = i + 1;
-    bool feedEnded = c == '\n';
-
-    if (IsSeparator(line)) {
-      if (state == ParseState::Start || state == ParseState::AfterName || state == ParseState::InBody ||
-          state == ParseState::AfterClose) {
-        state = ParseState::AfterSeparator;
-        continue;
-      }
-      return nullptr;  // two separators in a row; `list` frees what was made
-    }
-    if (IsClose(line)) {
-      switch (state) {
-        case ParseState::AfterName:
-        case ParseState::AfterClose:
-          current->depthDelta -= 1;
-          state = ParseState::AfterClose;
-          continue;
-        case ParseState::InBody:
-          state = ParseState::AfterClose;
-          continue;
-        default:
-          return nullptr;
-      }
-    }
-    switch (state) {
-      case ParseState::AfterSeparator: {
-        IndicationNode* node = NewIndicationNode(counts, line);
-        if (current == nullptr) {
-          list.reset(node);
-        } else {
-          current->next = node;
-        }
-        current = node;
-        state = ParseState::AfterName;
-        break;
-      }
-      case ParseState::AfterName:
-      case ParseState::InBody:
-        if (IsOpener(line)) {
-          current->depthDelta += 1;
-        } else {
-          AddValueLine(*current, line, feedEnded);
-        }
-        state = ParseState::InBody;
-        break;
-      default:
-        return nullptr;  // a value or name line before the first separator or after a close
+    if (!parser.Line(line, feedEnded)) {
+      IndicationArena::Destroy(arena);
+      return nullptr;
     }
   }
-  return list.release();
+  IndicationNode* first = parser.First();
+  if (first == nullptr) {
+    IndicationArena::Destroy(arena);
+    return nullptr;
+  }
+  first->arena = arena;
+  return first;
 }
 
 size_t CountIndicationNodes(const IndicationNode* first) {

@@ -18,6 +18,7 @@
 #include "mainwnd/model/simulator_watch.h"
 #include "mainwnd/model/startup_checklist.h"
 #include "resources/resource_ids.h"
+#include "simsetup/window_placement_win32.h"
 #include "ui/profile.h"
 #include "ui/shell.h"
 #include "ui/strings.h"
@@ -205,8 +206,7 @@ struct CKestruneDlg::TimerParts final : IWindowTimers,
     ui::MessageBoxText(window.Handle(), ui::LoadText(StringId::InstallationAdded), ui::LoadText(StringId::Warning),
                        MB_OK | MB_ICONINFORMATION);
   }
-  // The capture rate belongs to the desktop capture, which the program does not have yet.
-  void RestartCapture() override {}
+  void RestartCapture() override { window.SetCaptureRate(window.GetCaptureRate()); }
 
   CKestruneDlg& window;
   WindowTexts texts;
@@ -302,9 +302,10 @@ void CKestruneDlg::BroadcastPresence() {
   if (core_->BroadcastPresence()) BlinkOutgoing();
 }
 
-// Keeping the simulator's window on its monitor layout comes with the window placement of the export settings;
-// until then the timer runs and places nothing.
-void CKestruneDlg::KeepGameWindowPlaced() {}
+// Timer 1003: the simulator's window without a caption, on its installation's simulator area.
+void CKestruneDlg::KeepGameWindowPlaced() {
+  installations_->KeepGameWindowPlaced(ToWindowId(gameWindow_));
+}
 
 void CKestruneDlg::RemoveServerFirewallRules() {
   if (auto policy = MakeWindowsFirewallPolicy()) RemoveFirewallRules(*policy, std::cout);

@@ -22,7 +22,14 @@ class WindowFanOutEffects final : public IFanOutEffects {
   void BlinkIncoming() override { window_.BlinkIncoming(); }
   void InvalidateCdu() override { ::InvalidateRect(window_.Handle(), nullptr, TRUE); }
   void InvalidateDed() override { ::InvalidateRect(window_.Handle(), &kDedScreenRect, TRUE); }
-  // The debug view and the desktop capture do not exist in this program yet: the defaults do nothing.
+  bool IsDebugViewVisible() override { return window_.DebugViewVisible(); }
+  void UpdateDebugView(const PacketHeader& header, const IndicationNode* list, const uint8_t* data,
+                       int length) override {
+    window_.UpdateDebugView(header, list, data, length);
+  }
+  // The capture stream follows the script: started on the link's thread, stopped on the user-interface thread.
+  void StartCapture() override { window_.StartCapture(); }
+  void StopCapture() override { window_.StopCapture(); }
 
  private:
   CKestruneDlg& window_;

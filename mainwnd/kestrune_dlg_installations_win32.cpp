@@ -5,9 +5,13 @@
 #include <string>
 
 #include "mainwnd/kestrune_dlg_win32.h"
+#include "layout/setup_dialogs_win32.h"
 #include "simsetup/filesystem_win32.h"
 #include "simsetup/frame_and_position.h"
 #include "simsetup/platform_win32.h"
+#include "simsetup/window_placement_win32.h"
+#include "base/process_list.h"
+#include "base/process_list_win32.h"
 #include "ui/shell.h"
 #include "ui/strings.h"
 
@@ -38,14 +42,15 @@ class WindowInstallationPrompts final : public IInstallationPrompts {
                        MB_OK | MB_ICONINFORMATION);
   }
 
-  // The installation picker is not part of the program yet: with two or more installations none is chosen,
-  // and the caller changes nothing.
-  std::optional<int> PickInstallation() override { return std::nullopt; }
+  // The installation picker over the list it is given.
+  std::optional<int> PickInstallation() override { return kestrune::PickInstallation(installations); }
 
   bool ConfirmRestoreOriginalOptions() override {
     return ui::MessageBoxText(ui::MainWindow(), ui::LoadText(kRestoreOptionsQuestion), ui::LoadText(kWarningCaption),
                               MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
   }
+
+  InstallationList installations;  // what the picker shows
 };
 
 class SimulatorInstallations final : public IInstallations {
@@ -73,11 +78,37 @@ class SimulatorInstallations final : public IInstallations {
     return frame_.RestoreInstallations();
   }
 
-  // The simulator window's caption is not changed by this program yet.
-  void RestoreGameCaption() override {}
+  void RestoreGameCaption() override { placement_.RestoreAtExit(); }
+
+  void KeepGameWindowPlaced(WindowId windowAtStart) override {
+    std::vector<PlacementCandidate> candidates;
+    const int count = frame_.GetInstallationCount(0);
+    for (int i = 0; i < count; ++i) {
+      CDCSInstallation* installation = frame_.GetInstallation(i);
+      if (installation == nullptr) continue;
+      candidates.push_back({installation->executablePath, installation->monitor.layout.simulatorDesktop,
+                            [installation] { return installation->IsExportLinePresent() != 0; }});
+    }
+    placement_.KeepGameWindowPlaced(windowAtStart, candidates,
+                                    [] { return GetProcessImagePathByName(WtsProcessList(), "dcs.exe"); });
+  }
+
+  std::vector<CaptureInstallationView> CaptureViews() override {
+    std::vector<CaptureInstallationView> views;
+    const int count = frame_.GetInstallationCount(0);
+    for (int i = 0; i < count; ++i) {
+      const CDCSInstallation* installation = frame_.GetInstallation(i);
+      if (installation == nullptr) continue;
+      views.push_back({installation->executablePath, installation->monitor.layout.mfcdDesktop,
+                       installation->monitor.options.mfcd1On, installation->monitor.options.mfcd2On,
+                       installation->useDefaults});
+    }
+    return views;
+  }
 
   void RestoreOriginalOptions() override {
     WindowInstallationPrompts prompts;
+    prompts.installations = InstallationsOf(frame_);
     frame_.RestoreOriginalOptions(prompts);
   }
 
@@ -101,6 +132,8 @@ class SimulatorInstallations final : public IInstallations {
     return entries;
   }
 
+  CDCSFrameAndPosition* Frame() override { return &frame_; }
+
   std::vector<InstallationFolders> Folders() override {
     std::vector<InstallationFolders> folders;
     const int count = frame_.GetInstallationCount(0);
@@ -123,10 +156,10 @@ class SimulatorInstallations final : public IInstallations {
   std::unique_ptr<IMonitorList> monitors_;
   CDCSFrameAndPosition frame_;
   bool installed_ = false;
+  std::unique_ptr<IGameWindowSystem> windows_ = CreateWin32GameWindowSystem();
+  std::unique_ptr<IProfileStore> profile_ = CreateRegistryProfileStore();
+  CGameWindowPlacement placement_{*windows_, *profile_};
 };
-
-// The capture clock is restarted here with the window's capture rate once the desktop capture exists.
-void RestartCaptureClock(int /*capturesPerSecond*/) {}
 
 }  // namespace
 
@@ -139,7 +172,7 @@ void CKestruneDlg::OnBnClickedAddPath(ui::Message& m) {
   m.result = 0;
   if (!installations_->AddInstallationByHand(core_->UdpPort())) return;
   ShowInstalledGames();
-  RestartCaptureClock(capturesPerSecond_);
+  SetCaptureRate(capturesPerSecond_);
   KillTimer(TimerId::GameWindowWatch);
   SetTimer(TimerId::GameWindowWatch, TimerInterval::GameWindowWatch);
   KillTimer(TimerId::IconAnimation);

@@ -117,15 +117,6 @@ bool CKestruneDlg::ConfirmExit() {
 
 void CKestruneDlg::RestoreOriginalOptions() { installations_->RestoreOriginalOptions(); }
 
-void CKestruneDlg::CheckForUpdates() {
-  // The update dialog is not part of the program yet; once it is, this runs it modally and, when it ends with
-  // OK, hands its downloaded file to the application and ends this window with OK.
-}
-
-void CKestruneDlg::ShowChangeHistory() {
-  // The change-history notice is not part of the program yet; once it is, this runs it modally without a parent.
-}
-
 // --- language ----------------------------------------------------------------------------------------------
 
 void CKestruneDlg::SelectKorean(int initial) { SelectLanguage(UiLanguage::Korean, initial); }

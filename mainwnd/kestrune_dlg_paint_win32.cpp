@@ -54,17 +54,6 @@ HFONT DeriveFont(HWND window, int height) {
   return ::CreateFontIndirectW(&font);
 }
 
-// A copy of a bitmap with the same width, height, planes and bits per pixel; info receives those. Rows of the
-// pixel data are padded to whole words, so the data is bmWidthBytes per row and plane.
-HBITMAP CopyBitmap(HBITMAP source, BITMAP& info) {
-  if (::GetObjectW(source, sizeof info, &info) == 0 || info.bmWidth <= 0 || info.bmHeight <= 0) return nullptr;
-  const size_t size = static_cast<size_t>(info.bmWidthBytes) * static_cast<size_t>(info.bmHeight) *
-                      static_cast<size_t>(info.bmPlanes);
-  std::vector<uint8_t> bits(size);
-  if (::GetBitmapBits(source, static_cast<LONG>(size), bits.data()) == 0) return nullptr;
-  return ::CreateBitmap(info.bmWidth, info.bmHeight, info.bmPlanes, info.bmBitsPixel, bits.data());
-}
-
 // Draws a picture stretched into a rectangle with each colour channel and the alpha scaled.
 void DrawScaled(Gdiplus::Graphics& graphics, Gdiplus::Bitmap& picture, const PixelRect& where,
                 const ColorScales& scales) {
@@ -126,7 +115,7 @@ void CKestruneDlg::PaintHeader(HDC target) {
 
   // The version line goes onto a copy, so the logo itself stays clean for the next paint.
   BITMAP logo{};
-  const ui::BitmapHandle copy(CopyBitmap(logoBitmap_, logo));
+  const ui::BitmapHandle copy(ui::CopyBitmap(logoBitmap_, logo));
   const ui::CompatibleDc logoDc(target);
   if (!copy || logoDc.Get() == nullptr) return;
   const ui::SelectionScope selected(logoDc.Get(), copy.Get());
@@ -237,10 +226,6 @@ void CKestruneDlg::OnLButtonDown(ui::Message& m) {
   }
   if (const std::optional<int> k = headerGeometry_.LinkIconAt(point)) ShowLinkMenu(*k);
 }
-
-// The export-settings dialog belongs to the simulator setup; until it is part of the program a click on the gear
-// opens nothing. advanced: the left Control key was held (the advanced settings).
-void CKestruneDlg::OpenExportSettings(bool /*advanced*/) {}
 
 void CKestruneDlg::ShowLinkMenu(int k) {
   ui::PopupMenu menu;

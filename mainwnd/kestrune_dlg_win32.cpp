@@ -4,6 +4,7 @@
 
 #include "app/app_info_win32.h"
 #include "indication/display_lock.h"
+#include "layout/setup_dialogs_win32.h"
 #include "mainwnd/dpi_scale.h"
 #include "resources/resource_ids.h"
 #include "ui/dpi.h"
@@ -71,6 +72,7 @@ CKestruneDlg::CKestruneDlg(bool startedWithSkip, MainWindowParts parts)
   core.onClientData = [this] { BlinkIncoming(); };
   core.waitPump = [](int maxWaitMs) { ui::SleepDispatching(static_cast<DWORD>(maxWaitMs)); };
   core_ = std::make_unique<ServerCore>(std::move(core));
+  MakeDebugView();
   if (!sideWorkers_) sideWorkers_ = MakeWindowSideWorkers(*this);
   MakeTimerParts();
   appIcon_ = static_cast<HICON>(::LoadImageW(ui::ResourceModule(), MAKEINTRESOURCEW(IDI_APP), IMAGE_ICON, 0, 0,
@@ -78,6 +80,7 @@ CKestruneDlg::CKestruneDlg(bool startedWithSkip, MainWindowParts parts)
   handCursor_ = ui::SystemCursor(IDC_HAND);
   cellCursor_ = ui::LoadCursorResource(IDC_CELL_CURSOR);
   capturesPerSecond_ = ui::RegistryProfile().GetInt(L"Settings", L"SCPS", 2);
+  MakeCaptureParts();
 }
 
 CKestruneDlg::~CKestruneDlg() {
@@ -101,6 +104,7 @@ const ui::MessageMap* CKestruneDlg::Messages() const {
       ui::OnMessage(WM_ICP_STATUS, &CKestruneDlg::OnIcpStatus),
       ui::OnMessage(WM_DEVICECHANGE, &CKestruneDlg::OnDeviceChange),
       ui::OnNotify(NM_RCLICK, IDC_STATUS_LIST, &CKestruneDlg::OnStatusListRightClick),
+      ui::OnNotify(UDN_DELTAPOS, IDC_CAPTURE_RATE, &CKestruneDlg::OnDeltaposCaptureRate),
       ui::OnMessage(WM_DESTROY, &CKestruneDlg::OnDestroy),
       ui::OnMessage(WM_QUERYENDSESSION, &CKestruneDlg::OnQueryEndSession),
       ui::OnMessage(WM_ENDSESSION, &CKestruneDlg::OnEndSession),
@@ -145,11 +149,12 @@ bool CKestruneDlg::OnInitDialog() {
   tooltip_.SetDelayTime(TTDT_AUTOPOP, 3000);
 
   // The simulator may already be running with a monitor setup written by an earlier run; its window then keeps
-  // its place until the user changes the export settings (the restart notice belongs to the export settings).
+  // its place, and the user is told that changed settings wait for the simulator's restart.
   ui::SleepDispatching(500);
   gameWindow_ = FindGameWindow();
+  if (gameWindow_ != nullptr) ShowRestartNotice();
 
-  // The debug view is created hidden here once it exists.
+  CreateDebugView();
 
   Send(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon_));
   Send(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon_));
@@ -177,7 +182,7 @@ bool CKestruneDlg::OnInitDialog() {
   PlaceHeader();
 
   if (installations_->GetInstallationCount(false) > 0) {
-    // The capture clock starts here once the desktop capture exists.
+    SetCaptureRate(capturesPerSecond_);  // starts the capture clock
     SetTimer(TimerId::GameWindowWatch, TimerInterval::GameWindowWatch);
     SetTimer(TimerId::IconAnimation, TimerInterval::IconAnimation);
   }
@@ -260,6 +265,10 @@ bool CKestruneDlg::PreTranslateMessage(MSG& msg) {
         ::PostQuitMessage(0);
         return ui::Dialog::PreTranslateMessage(msg);
       }
+      case 'D':
+        if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0 || (::GetKeyState(VK_SHIFT) & 0x8000) == 0) break;
+        ToggleDebugView();
+        return true;
       case VK_F1:
         helpTourStep_ = 0;
         SetTimer(TimerId::HelpTour, 100);
@@ -297,6 +306,7 @@ void CKestruneDlg::Shutdown() {
   // capture tick do nothing.
   core_->DisableHandlers();
 
+  StopCaptureClock();  // returns once a running tick has finished
   sideWorkers_->StopCaptureClock();
   sideWorkers_->StopBmsReader();
   sideWorkers_->CloseIcpPort();

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "debugview/debug_dialog_win32.h"
 #include "icp/bms_ded_buffer.h"
 #include "mainwnd/model/activity_blink.h"
 #include "mainwnd/model/header_paint.h"
@@ -76,6 +77,9 @@ class CKestruneDlg : public ui::Dialog {
   explicit CKestruneDlg(bool startedWithSkip, MainWindowParts parts = {});
   ~CKestruneDlg() override;
 
+  // The verified download of "Check for updates" after the window ended; empty when there is none.
+  const std::wstring& PendingUpdateFile() const { return pendingUpdateFile_; }
+
   // The core's one switch: off once shutdown has begun.
   bool IsEnabled() const { return core_->HandlersEnabled(); }
   // A plane reported by the Falcon BMS reader; works also at shutdown.
@@ -95,6 +99,13 @@ class CKestruneDlg : public ui::Dialog {
 
   bool PreTranslateMessage(MSG& msg) override;
 
+  // The debug view (kestrune_dlg_debugview_win32.cpp): created hidden at initialisation; Ctrl+Shift+D shows and
+  // hides it. The fan-out hands it exports, from the link thread, only while it is visible.
+  bool DebugViewVisible() const;
+  void UpdateDebugView(const PacketHeader& header, const IndicationNode* list, const uint8_t* data, int length);
+  void ToggleDebugView();
+  debugview::CDialogPlaneStatusDebug* DebugView() { return debugView_.get(); }
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(ui::DataExchange& dx) override;
@@ -112,6 +123,8 @@ class CKestruneDlg : public ui::Dialog {
   void PlaceHeader();
   void LoadLinkIcons();
   void LoadMenuBitmaps();
+  void MakeDebugView();
+  void CreateDebugView();
 
   // --- timers, checklist, simulator watch and side workers (kestrune_dlg_checklist_win32.cpp,
   //     kestrune_dlg_sideworkers_win32.cpp) ---
@@ -147,6 +160,27 @@ class CKestruneDlg : public ui::Dialog {
     void operator()(TimerParts* parts) const;  // where TimerParts is complete
   };
   std::unique_ptr<TimerParts, TimerPartsDeleter> timerParts_;
+
+  // --- capture stream (kestrune_dlg_capture_win32.cpp) ---
+ public:
+  // Clamps, stores in Settings\SCPS and restarts the capture clock.
+  void SetCaptureRate(int rate);
+  int GetCaptureRate() const { return capturesPerSecond_; }
+  // The script connected (simulator link's thread) or went (user-interface thread). Always 0.
+  int StartCapture();
+  int StopCapture();
+  // After the export settings: capture follows whether the installation's Export.lua loads the script.
+  int SyncCaptureWithScript(bool loadingLinePresent);
+
+ private:
+  struct CaptureParts;
+  struct CapturePartsDeleter {
+    void operator()(CaptureParts* parts) const;  // where CaptureParts is complete
+  };
+  void MakeCaptureParts();
+  void StopCaptureClock();
+  void OnDeltaposCaptureRate(ui::Message& m);
+  std::unique_ptr<CaptureParts, CapturePartsDeleter> capture_;
   StatusRows statusRows_;
   std::mutex icpStatusLock_;
   std::vector<std::pair<bool, std::string>> pendingIcpStatus_;  // guarded by icpStatusLock_
@@ -210,10 +244,15 @@ class CKestruneDlg : public ui::Dialog {
   void ExitFromTray();
   void UpdateTrayIcon(DWORD request);
   void RestoreOriginalOptions();
+  // --- update check and change history (kestrune_dlg_update_win32.cpp) ---
   void CheckForUpdates();
   void ShowChangeHistory();
+  std::wstring pendingUpdateFile_;  // a verified download from "Check for updates"
 
   bool startedWithSkip_;
+  // Declared before the core: destroyed after it, so the link thread never meets a missing view.
+  std::unique_ptr<UdpScriptLink> debugScript_;
+  std::unique_ptr<debugview::CDialogPlaneStatusDebug> debugView_;
   std::unique_ptr<IFanOutEffects> fanOutEffects_;  // outlives core_, which reports to it
   std::unique_ptr<ServerCore> core_;  // built in the constructor, once the joystick exists
   std::unique_ptr<IInstallations> installations_;

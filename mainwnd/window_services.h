@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "capture/capture_stream.h"
 #include "mainwnd/model/double_click.h"
+#include "simsetup/window_placement.h"
 
 namespace kestrune {
+
+class CDCSFrameAndPosition;
 
 // One row of the installed-games list (control 1004).
 struct InstalledGameEntry {
@@ -35,6 +39,11 @@ class IInstallations {
   virtual int RestoreInstallations() = 0;
   // Puts the simulator window's caption back when the server had removed it.
   virtual void RestoreGameCaption() = 0;
+  // Timer 1003: the simulator's window loses its caption and is kept on its installation's simulator area; the
+  // window found at start (`windowAtStart`) is left alone.
+  virtual void KeepGameWindowPlaced(WindowId /*windowAtStart*/) {}
+  // The installations as a capture start reads them (executable path, MFCD area and flags), in list order.
+  virtual std::vector<CaptureInstallationView> CaptureViews() { return {}; }
   // The system menu's restore of the original options.lua: asks which installation (when there are two or more)
   // and whether to go on, then makes the default options.lua that installation's backup, which the restore at
   // exit puts in place.
@@ -51,6 +60,9 @@ class IInstallations {
   // The folders of every installation by index (row i of the installed-games list is installation i); what a
   // double click on that list may open.
   virtual std::vector<InstallationFolders> Folders() = 0;
+  // The installation list itself, for the export-settings dialog and what follows its OK; null when there is
+  // none to edit.
+  virtual CDCSFrameAndPosition* Frame() { return nullptr; }
 };
 
 class IcpPortManager;

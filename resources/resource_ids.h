@@ -31,6 +31,10 @@
 #define IDD_UPDATE 148
 #define IDD_NOTIFY 149
 #define IDD_PLANE_STATUS_DEBUG 136
+#define IDD_CHANGE_SETTINGS 145
+#define IDD_EXPORT_SETTINGS 146
+#define IDD_SELECTOR 147
+#define IDD_ADVANCED_OPTIONS 150
 
 /* Controls of the main window */
 #define IDC_STATUS_LIST 1000
@@ -56,6 +60,52 @@
 #define IDC_UPDATE_BUTTON 1064
 #define IDC_UPDATE_LINE 1065
 #define IDC_AUTO_UPDATE 1066
+
+/* Controls of the restart notice (145) */
+#define IDC_CHANGE_BANNER_TEXT 1039
+#define IDC_CHANGE_NOTICE 1040
+#define IDC_CHANGE_BANNER 1051
+
+/* Controls of the export-settings dialog (146) */
+#define IDC_SETUP_MONITOR_LIST 1000
+#define IDC_SETUP_PANEL_LIST 1001
+#define IDC_SETUP_OK 1004
+#define IDC_SETUP_RESET 1005
+#define IDC_SETUP_ADVANCED 1006
+#define IDC_SETUP_CANVAS_HOLDER 1055
+#define IDC_SETUP_HEADING 1067
+#define IDC_SETUP_MONITOR_LABEL 1068
+#define IDC_SETUP_KNEEBOARD 1070
+#define IDC_SETUP_USE_MFCD1 1071
+#define IDC_SETUP_USE_MFCD2 1072
+
+/* Controls of the installation picker (147) */
+#define IDC_SELECTOR_LIST 1000
+
+/* Controls of the advanced-options dialog (150) */
+#define IDC_ADV_ITEM_LIST 1001
+#define IDC_ADV_ADD 1004
+#define IDC_ADV_MODIFY 1005
+#define IDC_ADV_DELETE 1006
+#define IDC_ADV_NAME 1011
+#define IDC_ADV_X 1012
+#define IDC_ADV_Y 1013
+#define IDC_ADV_WIDTH 1014
+#define IDC_ADV_HEIGHT 1015
+#define IDC_ADV_ENABLED 1073
+#define IDC_ADV_X_SPIN 1074
+#define IDC_ADV_Y_SPIN 1075
+#define IDC_ADV_WIDTH_SPIN 1076
+#define IDC_ADV_HEIGHT_SPIN 1077
+#define IDC_ADV_HELP_GROUP 1078
+#define IDC_ADV_HELP_TEXT 1079
+#define IDC_ADV_ITEMS_GROUP 1081
+#define IDC_ADV_ENABLED_LABEL 1082
+#define IDC_ADV_NAME_LABEL 1083
+#define IDC_ADV_X_LABEL 1084
+#define IDC_ADV_Y_LABEL 1085
+#define IDC_ADV_WIDTH_LABEL 1086
+#define IDC_ADV_HEIGHT_LABEL 1087
 
 /* Controls of the debug dialog (136) */
 #define IDC_DEBUG_ELEMENT_LIST 1000

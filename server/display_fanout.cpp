@@ -15,7 +15,7 @@
 namespace kestrune {
 namespace {
 
-// The zeroed buffer in which each client's screen is rendered; only the first 508 bytes are sent.
+// The zeroed buffer in which the screen of an export is rendered once; only the first 508 bytes are sent.
 constexpr size_t kClientScreenBufferSize = 4096;
 
 constexpr uint16_t kCduDevice = 3;
@@ -114,33 +114,49 @@ void DisplayFanOut::HandleDisplayExport(const PacketHeader& header, uint8_t* dat
     OnPlaneChanged(plane);
     return;
   }
-  RenderIntoDisplayBuffer(plane, header, list.get());
-  SendToRegisteredClients(plane, header, list.get());
+  const int rendered = RenderIntoDisplayBuffer(plane, header, list.get());
+  SendToRegisteredClients(plane, header, list.get(), rendered);
 }
 
-void DisplayFanOut::RenderIntoDisplayBuffer(int plane, const PacketHeader& header, const IndicationNode* list) {
+int DisplayFanOut::RenderIntoDisplayBuffer(int plane, const PacketHeader& header, const IndicationNode* list) {
+  // The screen is rendered once per export, into the zeroed packet that every client who wants it receives, and
+  // shown from there.
+  std::fill(clientScreen_.begin(), clientScreen_.end(), uint8_t{0});
+  uint8_t* area = clientScreen_.data() + kPacketHeaderSize;
   if (plane == PlaneType::A10C && header.device == kCduDevice) {
     // An export without a first name leaves the shown screen as it was.
-    if (list == nullptr || list->name.empty()) return;
-    std::array<uint8_t, kDisplayBufferSize> screen{};
-    RenderCduInto(header, list, screen.data());
+    if (list == nullptr || list->name.empty()) return 0;
+    const int rendered = RenderCduInto(header, list, area);
     {
       DisplayLockGuard lock;
-      displayBuffer_ = screen;
+      std::memcpy(displayBuffer_.data(), area, kDisplayBufferSize);
     }
     effects_.InvalidateCdu();
-  } else if (plane == PlaneType::F16C && header.device == kDedDevice) {
-    // The DED renderer draws locally and publishes under the display lock itself.
-    RenderDedScreen(header, list, displayBuffer_.data());
-    effects_.InvalidateDed();
+    return rendered;
   }
+  if (plane == PlaneType::F16C && header.device == kDedDevice) {
+    const int rendered = RenderDedScreen(header, list, area);
+    {
+      // The DED fills the first 240 bytes; the rest of the display buffer stays as it was.
+      DisplayLockGuard lock;
+      std::memcpy(displayBuffer_.data(), area, kDedScreenBytes);
+    }
+    effects_.InvalidateDed();
+    return rendered;
+  }
+  return 0;
 }
 
-void DisplayFanOut::SendToRegisteredClients(int plane, const PacketHeader& header, const IndicationNode* list) {
+void DisplayFanOut::SendToRegisteredClients(int plane, const PacketHeader& header, const IndicationNode* list,
+                                            int rendered) {
   const bool isList = plane == PlaneType::FA18C && header.device == kDedDevice;
   const bool isCdu = plane == PlaneType::A10C && header.device == kCduDevice;
   const bool isDed = plane == PlaneType::F16C && header.device == kDedDevice;
   if (!isList && !isCdu && !isDed) return;
+  // A screen the renderer did not draw goes to no one.
+  if (!isList && rendered == 0) return;
+  if (!isList) PutScreenHeader(header, static_cast<uint16_t>(plane), clientScreen_.data());
+  const std::span<const uint8_t> screenPacket(clientScreen_.data(), kScreenPacketSize);
 
   std::vector<uint8_t> listPacket;
   auto clients = clients_.Lock();
@@ -152,13 +168,7 @@ void DisplayFanOut::SendToRegisteredClients(int plane, const PacketHeader& heade
       client.Send(listPacket);
       continue;
     }
-    // Each client's screen is rendered afresh into the zeroed buffer.
-    std::fill(clientScreen_.begin(), clientScreen_.end(), uint8_t{0});
-    uint8_t* area = clientScreen_.data() + kPacketHeaderSize;
-    const int rendered = isCdu ? RenderCduInto(header, list, area) : RenderDedScreen(header, list, area);
-    if (rendered == 0) continue;
-    PutScreenHeader(header, static_cast<uint16_t>(plane), clientScreen_.data());
-    client.Send(std::span<const uint8_t>(clientScreen_.data(), kScreenPacketSize));
+    client.Send(screenPacket);
   }
 }
 

@@ -84,8 +84,10 @@ class DisplayFanOut {
  private:
   void ForwardValues(const PacketHeader& header, const uint8_t* data, int length);
   void HandleDisplayExport(const PacketHeader& header, uint8_t* data, int length);
-  void RenderIntoDisplayBuffer(int plane, const PacketHeader& header, const IndicationNode* list);
-  void SendToRegisteredClients(int plane, const PacketHeader& header, const IndicationNode* list);
+  // Renders the CDU or DED screen of an export once, into clientScreen_ behind room for the header, and shows it;
+  // the renderer's result (0: nothing drawn, or not a rendered screen).
+  int RenderIntoDisplayBuffer(int plane, const PacketHeader& header, const IndicationNode* list);
+  void SendToRegisteredClients(int plane, const PacketHeader& header, const IndicationNode* list, int rendered);
   void SendLinkStatus(char status, SocketHandle clients);
   void RegisterDisplays();
 

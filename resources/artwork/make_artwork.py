@@ -359,16 +359,18 @@ def banner():
 
 
 def orientation_icon():
-    """Icon 158: 16 x 16, the MFCD area's turn symbol: a tall and a wide rectangle joined by a bent arrow."""
+    """Icon 158: 16 x 16, the MFCD area's turn symbol: a round arrow, yellow on a dark outline."""
+    import math
     c = Canvas(16, 16, CLEAR)
-    dark = (40, 40, 60, 255)
-    c.rect(0, 0, 6, 10, dark)          # portrait outline
-    c.rect(1, 1, 5, 9, WHITE)
-    c.rect(6, 10, 16, 16, dark)        # landscape outline
-    c.rect(7, 11, 15, 15, WHITE)
-    c.line(8.5, 2.5, 12.5, 2.5, RED, 1.4)   # the arrow turning from one into the other
-    c.line(12.5, 2.5, 12.5, 7.5, RED, 1.4)
-    c.polygon([(10.0, 6.5), (15.0, 6.5), (12.5, 9.5)], RED)
+    dark = (30, 30, 30, 255)
+    yellow = (255, 215, 40, 255)
+    for colour, width in ((dark, 4.2), (yellow, 2.0)):
+        points = [(8 + 5.2 * math.cos(a / 20 * 1.6 * math.pi), 8 + 5.2 * math.sin(a / 20 * 1.6 * math.pi))
+                  for a in range(21)]
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            c.line(x0, y0, x1, y1, colour, width)
+    c.polygon([(9.5, 0.0), (15.5, 3.5), (9.5, 7.5)], dark)
+    c.polygon([(10.5, 1.8), (14.0, 3.6), (10.5, 5.6)], yellow)
     return c
 
 

@@ -80,7 +80,10 @@ class ProgramTest : public ::testing::Test {
     ::WSAStartup(MAKEWORD(2, 2), &data);
   }
   static void TearDownTestSuite() { ::WSACleanup(); }
-  void SetUp() override { SetProfileInt(L"LANGUAGE", L"MENU", 0); }
+  void SetUp() override {
+    SetProfileInt(L"LANGUAGE", L"MENU", 0);
+    SetProfileInt(L"Settings", L"AutoUpdate", 0);  // no update check before the main window
+  }
   void TearDown() override {
     for (Program& p : started_) Release(p);
     started_.clear();
@@ -99,6 +102,14 @@ class ProgramTest : public ::testing::Test {
     return WaitForMainWindow(program.id, kWaitMs);
   }
   HWND StartToMainWindow() { return StartToMainWindow(program_); }
+  // Starts the program when an installation is registered (no warning comes) and waits for the main window.
+  HWND StartWithInstallationToMainWindow() {
+    auto started = Start(kProgram);
+    if (!started) return nullptr;
+    program_ = *started;
+    started_.push_back(program_);
+    return WaitForMainWindow(program_.id, kWaitMs);
+  }
 
   // Esc, then OK on the exit question: the program ends by itself.
   static std::optional<DWORD> ExitByQuestion(const Program& program, HWND main) {

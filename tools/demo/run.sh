@@ -100,6 +100,8 @@ start_window() {
     wineserver -w
   fi
   wine_env_warm_up
+  # No update check at start: the update server's default address is a placeholder.
+  wine reg add 'HKCU\Software\Trovanel\Kestrune\Settings' /v AutoUpdate /t REG_DWORD /d 0 /f >/dev/null 2>&1
   # Discovery announces the client server to 127.0.0.1 only.
   export KESTRUNE_DISCOVERY=loopback
   # Through a file: Kestrune.exe inherits the probe's output, so a pipe would never see its end. In a session of

@@ -199,11 +199,20 @@ HWND WaitForDialog(DWORD processId, const std::wstring& title, DWORD timeoutMs) 
 }
 
 bool ChooseFile(HWND fileDialog, const std::wstring& path) {
-  // The file-name field: an edit control (edt1) in the system's explorer-style template, or the edit inside the
-  // combo box (cmb13) in newer ones.
+  // The file-name field: an edit control (edt1) in older templates, or the edit inside the combo box cmb13 (a
+  // ComboBoxEx32 holding a combo box that holds the edit) in the explorer-style one.
   HWND field = ::GetDlgItem(fileDialog, edt1);
   if (field == nullptr) {
-    if (const HWND combo = ::GetDlgItem(fileDialog, cmb13)) field = ::FindWindowExW(combo, nullptr, L"Edit", nullptr);
+    if (const HWND combo = ::GetDlgItem(fileDialog, cmb13)) {
+      ::EnumChildWindows(
+          combo,
+          [](HWND child, LPARAM found) -> BOOL {
+            if (ClassOf(child) != L"Edit") return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&field));
+    }
   }
   if (field == nullptr) return false;
   DWORD_PTR result = 0;

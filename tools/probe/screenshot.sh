@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Screenshots of Kestrune's main window, in English and in Korean, for review:
 #   <build>/screenshots/main-en.png and <build>/screenshots/main-ko.png
+# of the debug dialog with its hex view (debug-en.png, debug-ko.png),
+# of the update dialog and the change-history notice (update-en.png, history-en.png and their -ko twins),
+# and of the monitor-layout canvas over this machine's monitor and over a three-monitor layout:
+#   <build>/screenshots/canvas-desktop-en.png, canvas-three-en.png and their -ko twins (the canvas draws no
+#   string-table text, so both languages show the same picture)
 #
 #   tools/probe/screenshot.sh [build-dir]      (build-dir defaults to $KESTRUNE_BUILD_DIR or ./build)
 #
@@ -15,7 +20,9 @@ PROGRAM="$WIN/app/Kestrune.exe"
 # Discovery stays on this machine: the program announces itself to 127.0.0.1 only.
 export KESTRUNE_DISCOVERY=loopback
 PROBE="$WIN/tools/probe/kestrune-probe.exe"
-for f in "$PROGRAM" "$PROBE"; do [ -f "$f" ] || { echo "missing $f: run ./build.sh win first" >&2; exit 2; }; done
+CANVASVIEW="$WIN/tools/canvasview/kestrune-canvasview.exe"
+UPDATEDEMO="$WIN/tools/updateserver/kestrune-update-demo.exe"
+for f in "$PROGRAM" "$PROBE" "$CANVASVIEW" "$UPDATEDEMO"; do [ -f "$f" ] || { echo "missing $f: run ./build.sh win first" >&2; exit 2; }; done
 command -v import >/dev/null || { echo "ImageMagick's import is needed (apt-get install imagemagick)" >&2; exit 2; }
 
 # shellcheck source=../wine/wine_env.sh
@@ -33,6 +40,8 @@ wine_env_start_xvfb 120 1280x800x24
 wine_env_warm_up
 
 mkdir -p "$OUT"
+# No update check before the main window: the update dialog has screenshots of its own below.
+wine reg add 'HKCU\Software\Trovanel\Kestrune\Settings' /v AutoUpdate /t REG_DWORD /d 0 /f >/dev/null 2>&1
 shoot() { # <language value> <file>
   wine reg add 'HKCU\Software\Trovanel\Kestrune\LANGUAGE' /v MENU /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   local pid x y w h
@@ -44,6 +53,67 @@ shoot() { # <language value> <file>
   wine "$PROBE" quit "$pid" >/dev/null 2>&1 </dev/null || echo "Kestrune.exe did not end from the exit question" >&2
   echo "$2"
 }
+shoot_canvas() { # <language value> <layout> <file>
+  wine reg add 'HKCU\Software\Trovanel\Kestrune\LANGUAGE' /v MENU /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  local rect="$OUT/.canvas-rect" done="$OUT/.canvas-done" x y w h pid
+  rm -f "$rect" "$done"
+  wine "$CANVASVIEW" "$2" "$(winepath -w "$rect")" "$(winepath -w "$done")" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do [ -s "$rect" ] && break; sleep 0.1; done
+  read -r x y w h < <(tr -d '\r' <"$rect")
+  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$3"
+  touch "$done"
+  wait "$pid" || echo "kestrune-canvasview ended with an error" >&2
+  rm -f "$rect" "$done"
+  echo "$3"
+}
+# The update dialog offering a new version, and the change-history notice: update-en.png, history-en.png, -ko twins.
+shoot_update_dialog() { # <language value> <update|history> <file>
+  wine reg add 'HKCU\Software\Trovanel\Kestrune\LANGUAGE' /v MENU /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  local rect="$OUT/.update-rect" x y w h pid
+  rm -f "$rect"
+  wine "$UPDATEDEMO" "$2" "$(winepath -w "$rect")" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do [ -s "$rect" ] && break; sleep 0.1; done
+  read -r x y w h < <(tr -d '\r' <"$rect")
+  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$3"
+  rm -f "$rect"  # the demo ends its dialog when the file is gone
+  wait "$pid" || echo "kestrune-update-demo ended with an error" >&2
+  echo "$3"
+}
 shoot 0 "$OUT/main-en.png"
 shoot 1 "$OUT/main-ko.png"
+for layout in desktop three; do
+  shoot_canvas 0 "$layout" "$OUT/canvas-$layout-en.png"
+  shoot_canvas 1 "$layout" "$OUT/canvas-$layout-ko.png"
+done
+for kind in update history; do
+  shoot_update_dialog 0 "$kind" "$OUT/$kind-en.png"
+  shoot_update_dialog 1 "$kind" "$OUT/$kind-ko.png"
+done
 wine reg add 'HKCU\Software\Trovanel\Kestrune\LANGUAGE' /v MENU /t REG_DWORD /d 0 /f >/dev/null 2>&1
+
+# The debug dialog with its hex view (English texts; Korean element names in the second), posed by its window
+# test, which writes the dialog's screen rectangle to a file and waits until the file is gone.
+DEBUG_TEST="$WIN/tests/debugview/test_debugview.exe"
+shoot_debug() { # <language> <file>
+  local rect="$OUT/.debug-window" pid x y w h
+  rm -f "$rect"
+  KESTRUNE_DEBUGVIEW_SCREENSHOT="$(winepath -w "$rect")" KESTRUNE_DEBUGVIEW_LANGUAGE="$1" \
+    wine "$DEBUG_TEST" --gtest_filter=DebugViewWin.ScreenshotPose </dev/null >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do [ -s "$rect" ] && break; sleep 0.1; done
+  if [ ! -s "$rect" ]; then echo "the debug dialog did not come up" >&2; kill "$pid" 2>/dev/null; return 1; fi
+  sleep 0.5  # the last paint of the dialog's controls
+  read -r x y w h < <(tr -d '\r' <"$rect")
+  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
+  rm -f "$rect"
+  wait "$pid" || true
+  echo "$2"
+}
+if [ -f "$DEBUG_TEST" ]; then
+  shoot_debug en "$OUT/debug-en.png"
+  shoot_debug ko "$OUT/debug-ko.png"
+else
+  echo "missing $DEBUG_TEST: no debug dialog screenshots" >&2
+fi

@@ -30,6 +30,10 @@ struct Settings {
 
 Settings g_settings;
 
+// A window of fixed size with a caption, as the simulator's windowed mode shows it: without the caption bits it
+// has no frame left, so its window rectangle is then its client area.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
 bool ParseFour(const wchar_t* text, LONG values[4]) {
   return std::swscanf(text, L"%ld,%ld,%ld,%ld", &values[0], &values[1], &values[2], &values[3]) == 4;
 }
@@ -111,7 +115,7 @@ int RunWindow() {
   if (::RegisterClassW(&windowClass) == 0) return 1;
   const RECT& frame = g_settings.frame;
   HWND window = ::CreateWindowExW(0, windowClass.lpszClassName, L"Digital Combat Simulator",
-                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, frame.left, frame.top, frame.right, frame.bottom,
+                                  kWindowStyle | WS_VISIBLE, frame.left, frame.top, frame.right, frame.bottom,
                                   nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   MSG message;

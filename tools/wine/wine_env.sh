@@ -26,9 +26,10 @@ wine_env_create_prefix() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   # Korean glyphs come from NanumGothic, linked behind the faces the dialogs resolve to: Liberation Sans for the
-  # default UI font, and Arial, which the program's dialog templates ask for by name.
+  # default UI font, Arial, which the program's dialog templates ask for by name, and Tahoma, wine's caption font
+  # (without it a Korean window caption shows boxes).
   local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
-  for face in "Liberation Sans" "Liberation Sans Bold" "Arial" "Arial Bold"; do
+  for face in "Liberation Sans" "Liberation Sans Bold" "Arial" "Arial Bold" "Tahoma"; do
     wine reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'NanumGothic.ttf,NanumGothic' /f >/dev/null 2>&1
   done
   wineserver -w

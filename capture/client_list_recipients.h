@@ -1,0 +1,21 @@
+#pragma once
+// The capture stream's recipients over the server's client list: clients are chosen under the client-list lock,
+// and each frame goes out through the client record's own send (serialised per client, one whole write, a send
+// time-out that closes a stalled client), like every other packet of the server.
+#include "capture/capture_stream.h"
+#include "server/client_list.h"
+
+namespace kestrune {
+
+class ClientListCaptureRecipients final : public ICaptureRecipients {
+ public:
+  explicit ClientListCaptureRecipients(ClientList& clients) : clients_(clients) {}
+
+  CaptureWanted Registered(int64_t plane) override;
+  void SendFrame(int64_t plane, int viewport, std::span<const uint8_t> packet) override;
+
+ private:
+  ClientList& clients_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,316 @@
+// The setup dialogs as real modal dialogs under wine. Each runs on the test's thread; a driver thread of the same
+// process finds it by its caption, reads its controls, posts clicks, keys and mouse messages as a user would, and
+// ends it. With KESTRUNE_SETUP_SCREENSHOT set, the pose test shows one dialog for tools/probe/screenshot.sh.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "layout/setup_dialogs_win32.h"
+#include "simsetup/filesystem_std.h"
+#include "tools/probe/probe_win32.h"
+#include "ui/strings.h"
+
+namespace kestrune {
+namespace {
+
+constexpr DWORD kWaitMs = 10000;
+
+class NoResources final : public IProgramResources {
+ public:
+  std::optional<std::string> LoadRcData(int) const override { return std::nullopt; }
+};
+
+// Runs `show` (a modal dialog) on this thread while `drive` runs on a helper thread. A driver that fails posts
+// Cancel to whatever dialog it holds, so a failed test never leaves a dialog waiting.
+INT_PTR WithDriver(const std::function<INT_PTR()>& show, const std::function<void()>& drive) {
+  std::thread driver(drive);
+  const INT_PTR result = show();
+  driver.join();
+  return result;
+}
+
+HWND WaitForDialog(const wchar_t* title) { return probe::WaitForDialog(::GetCurrentProcessId(), title, kWaitMs); }
+
+bool IsEnabled(HWND dialog, int id) { return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE; }
+
+void SelectRow(HWND list, int item, bool selected) {
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = selected ? (LVIS_SELECTED | LVIS_FOCUSED) : 0;
+  ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+}
+
+// Waits until every message posted to the dialog before this call has been handled: a marker icon posted last
+// is in place only then.
+bool PostedMessagesHandled(HWND dialog) {
+  const auto marker = ::LoadIconW(nullptr, IDI_INFORMATION);
+  ::PostMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(marker));
+  return probe::WaitUntil(
+      [&] { return reinterpret_cast<HICON>(::SendMessageW(dialog, WM_GETICON, ICON_SMALL, 0)) == marker; }, kWaitMs);
+}
+
+class SetupDialogsWin : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::SetLanguage(ui::kEnglish); }
+  void TearDown() override { ui::SetLanguage(ui::kEnglish); }
+
+  CDCSInstallation& AddInstallation(InstallationKind kind, const std::string& variant, const std::string& folder) {
+    records_.push_back(std::make_unique<CDCSInstallation>(*files_, resources_));
+    CDCSInstallation& installation = *records_.back();
+    installation.kind = kind;
+    installation.variantFolder = variant;
+    installation.installFolder = folder;
+    // The primary monitor for the simulator area and its Center viewport, the MFCD area at its top right.
+    const double width = ::GetSystemMetrics(SM_CXSCREEN);
+    const double height = ::GetSystemMetrics(SM_CYSCREEN);
+    installation.monitor.layout.simulatorDesktop.SetRect(0, 0, width, height);
+    installation.monitor.layout.centerDesktop.SetRect(0, 0, width, height);
+    installation.monitor.layout.mfcdDesktop.SetRect(width - 426, 0, width, 922 < height ? 922 : height);
+    installation.monitor.options.kneeboardOn = 0;
+    list_.push_back(&installation);
+    return installation;
+  }
+
+  std::unique_ptr<IFileSystem> files_ = CreateStdFileSystem();
+  NoResources resources_;
+  std::vector<std::unique_ptr<CDCSInstallation>> records_;
+  InstallationList list_;
+};
+
+TEST_F(SetupDialogsWin, PickerShowsTilesAndReturnsThePickedOne) {
+  AddInstallation(InstallationKind::kUninstallList, "DCS.openbeta", "C:\\DCS World OpenBeta");
+  AddInstallation(InstallationKind::kSteam, "DCS", "C:\\Steam\\DCSWorld");
+  AddInstallation(InstallationKind::kAdded, "DCS.server", "D:\\DCS Server");
+  CDialogSelector picker(&list_, nullptr);
+  const INT_PTR result = WithDriver([&] { return picker.DoModal(); }, [&] {
+    const HWND dialog = WaitForDialog(L"Select installed games");
+    ASSERT_NE(dialog, nullptr);
+    const HWND list = ::GetDlgItem(dialog, 1000);
+    const std::vector<std::vector<std::wstring>> expected = {
+        {L"DCS World", L"DCS.openbeta", L"C:\\DCS World OpenBeta"},
+        {L"Steam", L"DCS", L"C:\\Steam\\DCSWorld"},
+        {L"Manual", L"DCS.server", L"D:\\DCS Server"}};
+    EXPECT_EQ(probe::ReadListView(list, 3), expected);
+    EXPECT_EQ(probe::ReadColumnTitles(list, 3), (std::vector<std::wstring>{L"Is Steam", L"Save Games", L"Install Path ..."}));
+    // wine's list view has no tile view: the list stays in its report view there, with the same three columns.
+    EXPECT_TRUE(IsEnabled(dialog, IDOK));  // the first tile is selected
+    SelectRow(list, -1, false);            // empty space clicked: no tile
+    EXPECT_TRUE(probe::WaitUntil([&] { return !IsEnabled(dialog, IDOK); }, kWaitMs));
+    SelectRow(list, 1, true);
+    EXPECT_TRUE(probe::WaitUntil([&] { return IsEnabled(dialog, IDOK); }, kWaitMs));
+    probe::Click(dialog, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(picker.Result(), 1);
+}
+
+TEST_F(SetupDialogsWin, PickerWithoutInstallationsEndsAtOnce) {
+  CDialogSelector picker(&list_, nullptr);
+  EXPECT_EQ(picker.DoModal(), IDCANCEL);
+}
+
+TEST_F(SetupDialogsWin, RestartNoticeClosesOnlyThroughOk) {
+  CDialogChangeSettings notice(nullptr);
+  const INT_PTR result = WithDriver([&] { return notice.DoModal(); }, [&] {
+    const HWND dialog = WaitForDialog(L"Change setting");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(probe::TextOf(::GetDlgItem(dialog, 1040)),
+              L"Changing this setting will not take effect until you restart the game. \nPlease restart the game.");
+    probe::PostKey(::GetDlgItem(dialog, IDOK), VK_ESCAPE);
+    ::PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(PostedMessagesHandled(dialog));
+    EXPECT_TRUE(::IsWindowVisible(dialog));
+    probe::Click(dialog, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+}
+
+TEST_F(SetupDialogsWin, ExportSettingsFollowsADragAndHandsOverTheLayout) {
+  CDCSInstallation& installation = AddInstallation(InstallationKind::kUninstallList, "DCS", "C:\\DCS");
+  const CFloatRect mfcdBefore = installation.monitor.layout.mfcdDesktop;
+  CDialogSetup dialog(&list_, nullptr, 0);
+  const INT_PTR result = WithDriver([&] { return dialog.DoModal(); }, [&] {
+    const HWND window = WaitForDialog(L"Export setting");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(window, 1006)));  // advanced options only in advanced mode
+    const HWND panel = ::GetDlgItem(window, 1001);
+    const auto before = probe::ReadListView(panel, 2);
+    ASSERT_EQ(before.size(), 5u);
+    EXPECT_EQ(before[0][0], L"Resolution");
+    EXPECT_EQ(before[4], (std::vector<std::wstring>{L"Knee-Board", L"(default position)"}));
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(before[0][1], L"(0, 0) - (" + std::to_wstring(width) + L" X " + std::to_wstring(height) + L")");
+    EXPECT_EQ(before[2][1], L"(" + std::to_wstring(width - 426) + L", 0) - (426 X 461)");
+
+    // Drag the MFCD area 60 canvas pixels to the left: mouse messages to the canvas (control 4660).
+    const HWND canvas = ::GetDlgItem(window, 4660);
+    const IntRect mfcd = dialog.CanvasModel().GetRegionRect(kRegionMfcd).ToCRect();
+    const int x = (mfcd.left + mfcd.right) / 2;
+    const int y = (mfcd.top + mfcd.bottom) / 2 + 5;  // below the turn corner
+    ::PostMessageW(canvas, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::PostMessageW(canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x - 30, y));
+    ::PostMessageW(canvas, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x - 60, y));
+    ::PostMessageW(canvas, WM_LBUTTONUP, 0, MAKELPARAM(x - 60, y));
+    EXPECT_TRUE(probe::WaitUntil([&] { return probe::ReadListView(panel, 2)[2] != before[2]; }, kWaitMs));
+
+    // The kneeboard switched on shows its rectangle at once.
+    ::SendMessageW(::GetDlgItem(window, 1070), BM_SETCHECK, BST_CHECKED, 0);
+    probe::Click(window, 1070);
+    EXPECT_TRUE(probe::WaitUntil([&] { return probe::ReadListView(panel, 2)[4][1] != L"(default position)"; },
+                                 kWaitMs));
+    probe::Click(window, 1004);
+  });
+  ASSERT_EQ(result, IDOK);
+  const ExportSettingsResult handed = dialog.Result();
+  EXPECT_EQ(handed.installationIndex, 0);
+  EXPECT_LT(handed.layout.mfcdDesktop.left, mfcdBefore.left);
+  EXPECT_EQ(handed.options.kneeboardOn, 1);
+  EXPECT_EQ(handed.layout.size, 100);
+  EXPECT_EQ(handed.options.size, 220);
+}
+
+TEST_F(SetupDialogsWin, CancelledPickerEndsTheExportSettingsUnseen) {
+  AddInstallation(InstallationKind::kUninstallList, "DCS", "C:\\A");
+  AddInstallation(InstallationKind::kSteam, "DCS.openbeta", "C:\\B");
+  CDialogSetup dialog(&list_, nullptr, 1);
+  bool exportShown = false;
+  const INT_PTR result = WithDriver([&] { return dialog.DoModal(); }, [&] {
+    const HWND picker = WaitForDialog(L"Select installed games");
+    ASSERT_NE(picker, nullptr);
+    exportShown = probe::WaitForDialog(::GetCurrentProcessId(), L"Export setting", 0) != nullptr;
+    probe::Click(picker, IDCANCEL);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_FALSE(exportShown);
+}
+
+// The advanced options in both languages: the enabled words come from the language's string table and are read
+// back through the same table at OK.
+class AdvancedOptionsWin : public SetupDialogsWin, public ::testing::WithParamInterface<LANGID> {};
+
+TEST_P(AdvancedOptionsWin, AddsCheckedNamesAndRebuildsTheOwnersList) {
+  ui::SetLanguage(GetParam());
+  const std::wstring trueWord = ui::LoadText(221);
+  AddInstallation(InstallationKind::kUninstallList, "DCS", "C:\\DCS");
+  CDialogSetup owner(&list_, nullptr, 1);
+  CustomViewportItem item;
+  item.enabled = 1;
+  item.name = "LEFT_MFCD";
+  item.rect.SetRect(10.5, 20, 10.5 + 120.7, 120);
+  owner.CustomViewports() = {item};
+  CDialogAdvancedOptions options(&owner);
+  const std::wstring caption = ui::LoadText(210);
+  const std::wstring refusal = ui::LoadText(226);  // the driver thread has a language of its own
+  const INT_PTR result = WithDriver([&] { return options.DoModal(); }, [&] {
+    const HWND dialog = WaitForDialog(caption.c_str());
+    ASSERT_NE(dialog, nullptr);
+    const HWND list = ::GetDlgItem(dialog, 1001);
+    EXPECT_EQ(probe::ReadListView(list, 6),
+              (std::vector<std::vector<std::wstring>>{{trueWord, L"LEFT_MFCD", L"10", L"20", L"120", L"100"}}));
+    EXPECT_FALSE(IsEnabled(dialog, IDOK));
+    ::SetDlgItemTextW(dialog, 1011, L"left mfcd");
+    probe::Click(dialog, 1004);
+    EXPECT_TRUE(probe::WaitUntil([&] { return probe::ReadListView(list, 6).size() == 2; }, kWaitMs));
+    EXPECT_EQ(probe::ReadListView(list, 6)[1][1], L"LEFTMFCD");
+    EXPECT_TRUE(IsEnabled(dialog, IDOK));
+
+    // A leading digit would break the monitor-setup Lua file: refused with the message.
+    ::SetDlgItemTextW(dialog, 1011, L"1MFCD");
+    probe::Click(dialog, 1004);
+    const HWND box = probe::WaitForMessageBox(::GetCurrentProcessId(), refusal, kWaitMs);
+    ASSERT_NE(box, nullptr);
+    probe::Click(box, IDOK);
+    EXPECT_TRUE(probe::WaitUntil([&] { return ::IsWindow(box) == FALSE; }, kWaitMs));
+    EXPECT_EQ(probe::ReadListView(list, 6).size(), 2u);
+    // The X up-down steps up on a negative delta and holds at 100000.
+    ::SetDlgItemTextW(dialog, 1012, L"100000");
+    NMUPDOWN step{};
+    step.hdr.hwndFrom = ::GetDlgItem(dialog, 1074);
+    step.hdr.idFrom = 1074;
+    step.hdr.code = UDN_DELTAPOS;
+    step.iDelta = -1;
+    ::SendMessageW(dialog, WM_NOTIFY, 1074, reinterpret_cast<LPARAM>(&step));
+    wchar_t text[32] = {};
+    ::GetDlgItemTextW(dialog, 1012, text, 32);
+    EXPECT_STREQ(text, L"100000");
+    probe::Click(dialog, IDOK);
+  });
+  ASSERT_EQ(result, IDOK);
+  ASSERT_EQ(owner.CustomViewports().size(), 2u);
+  const CustomViewportItem& first = owner.CustomViewports()[0];
+  EXPECT_EQ(first.enabled, 1);
+  EXPECT_EQ(first.rect.left, 10.0f);
+  EXPECT_EQ(first.rect.right, 130.0f);
+  EXPECT_EQ(owner.CustomViewports()[1].name, "LEFTMFCD");
+  EXPECT_EQ(owner.CustomViewports()[1].enabled, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AdvancedOptionsWin, ::testing::Values(ui::kEnglish, ui::kKorean));
+
+// Shows one dialog for the screenshot tool: writes its window rectangle to the file that
+// KESTRUNE_SETUP_SCREENSHOT names and keeps it open until the file is gone. KESTRUNE_SETUP_DIALOG picks the
+// dialog (setup, advanced, selector, notice), KESTRUNE_SETUP_LANGUAGE the language (en, ko).
+TEST_F(SetupDialogsWin, ScreenshotPose) {
+  const char* file = std::getenv("KESTRUNE_SETUP_SCREENSHOT");
+  const char* which = std::getenv("KESTRUNE_SETUP_DIALOG");
+  const char* language = std::getenv("KESTRUNE_SETUP_LANGUAGE");
+  if (file == nullptr || which == nullptr) GTEST_SKIP() << "only for tools/probe/screenshot.sh";
+  const bool korean = language != nullptr && std::string(language) == "ko";
+  ui::SetLanguage(korean ? ui::kKorean : ui::kEnglish);
+  AddInstallation(InstallationKind::kUninstallList, "DCS.openbeta", "C:\\Program Files\\Eagle Dynamics\\DCS World");
+  AddInstallation(InstallationKind::kSteam, "DCS", "C:\\Steam\\steamapps\\common\\DCSWorld");
+  const std::string kind = which;
+  std::wstring caption;
+  std::function<INT_PTR()> show;
+  CDialogSetup setup(&list_, nullptr, 1);
+  CDialogSelector selector(&list_, nullptr);
+  CDialogChangeSettings notice(nullptr);
+  CustomViewportItem item;
+  item.enabled = 1;
+  item.name = "RIGHT_MFCD";
+  item.rect.SetRect(1920, 0, 2346, 461);
+  setup.CustomViewports() = {item};
+  CDialogAdvancedOptions advanced(&setup);
+  InstallationList one = {list_[0]};
+  CDialogSetup single(&one, nullptr, 1);
+  if (kind == "setup") {
+    caption = ui::LoadText(195);
+    show = [&] { return single.DoModal(); };
+  } else if (kind == "advanced") {
+    caption = ui::LoadText(210);
+    show = [&] { return advanced.DoModal(); };
+  } else if (kind == "selector") {
+    caption = ui::LoadText(194);
+    show = [&] { return selector.DoModal(); };
+  } else {
+    caption = ui::LoadText(191);
+    show = [&] { return notice.DoModal(); };
+  }
+  WithDriver(show, [&] {
+    const HWND dialog = WaitForDialog(caption.c_str());
+    if (dialog == nullptr) return;
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT rect{};
+    ::GetWindowRect(dialog, &rect);
+    {
+      std::ofstream out{std::filesystem::path(file)};
+      out << rect.left << ' ' << rect.top << ' ' << (rect.right - rect.left) << ' ' << (rect.bottom - rect.top) << '\n';
+    }
+    probe::WaitUntil([&] { return !std::filesystem::exists(std::filesystem::path(file)); }, 60000);
+    probe::Click(dialog, kind == "notice" ? IDOK : IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace kestrune
