@@ -46,6 +46,13 @@ struct CKestruneDlg::CaptureParts final : ICaptureHost {
   CMultimediaCaptureClock clock;
 };
 
+namespace {
+
+// The image path of the running "DCS.exe"; empty when it does not run.
+std::string RunningSimulatorPath() { return GetProcessImagePathByName(WtsProcessList(), "DCS.exe"); }
+
+}  // namespace
+
 void CKestruneDlg::CapturePartsDeleter::operator()(CaptureParts* parts) const { delete parts; }
 
 void CKestruneDlg::MakeCaptureParts() { capture_.reset(new CaptureParts(*this)); }
@@ -55,16 +62,18 @@ void CKestruneDlg::SetCaptureRate(int rate) {
   capturesPerSecond_ = capture_->stream.GetCaptureRate();
 }
 
+// On the simulator link's thread, right after the script connected: without installations there is nothing to
+// capture, and the process list is not walked.
 int CKestruneDlg::StartCapture() {
-  const std::string simulator = GetProcessImagePathByName(WtsProcessList(), "DCS.exe");
-  return capture_->stream.StartCapture(simulator, installations_->CaptureViews());
+  const std::vector<CaptureInstallationView> views = installations_->CaptureViews();
+  return capture_->stream.StartCapture(views.empty() ? std::string() : RunningSimulatorPath(), views);
 }
 
 int CKestruneDlg::StopCapture() { return capture_->stream.StopCapture(); }
 
 int CKestruneDlg::SyncCaptureWithScript(bool loadingLinePresent) {
-  const std::string simulator = GetProcessImagePathByName(WtsProcessList(), "DCS.exe");
-  return capture_->stream.SyncCaptureWithScript(loadingLinePresent, simulator, installations_->CaptureViews());
+  return capture_->stream.SyncCaptureWithScript(loadingLinePresent, RunningSimulatorPath(),
+                                                installations_->CaptureViews());
 }
 
 void CKestruneDlg::StopCaptureClock() {

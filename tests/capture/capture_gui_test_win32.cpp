@@ -32,6 +32,8 @@ using kestrune::testing::TestPhone;
 
 constexpr wchar_t kManualPathKey[] = L"Software\\Trovanel\\Kestrune\\ManualPath";
 constexpr int kCapturesPerSecond = 10;
+// Long enough for the window's placement, the link's evaluation and the rate's measurement.
+constexpr int kCockpitSeconds = 15;
 
 // The default layout of an installation on this 1920 x 1080 screen: the simulator area is the whole monitor and the
 // MFCD area 426 x 922 at its top right, cut into an upper and a lower 426 x 461 half. Once the window sits on the
@@ -92,6 +94,7 @@ class CaptureStreamProgram : public ProgramTest {
   }
   void TearDown() override {
     ProgramTest::TearDown();  // the program has ended and put the simulator's files back before they go
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Trovanel\\Kestrune\\Settings", L"SCPS");
     std::error_code ignored;
     if (!installFolder_.empty()) std::filesystem::remove_all(Widen(installFolder_), ignored);
     if (!savedGamesFolder_.empty()) std::filesystem::remove_all(Widen(savedGamesFolder_), ignored);
@@ -158,7 +161,7 @@ TEST_F(CaptureStreamProgram, PhonesOfTheCurrentPlaneReceiveBothMfcdHalves) {
   stalled.Register(2, 999, "m1,m2");
 
   kestrune::testing::ChildProcess cockpit;
-  ASSERT_TRUE(kestrune::testing::RunSimCockpit(cockpit, static_cast<uint16_t>(linkPort), 2, 60));
+  ASSERT_TRUE(kestrune::testing::RunSimCockpit(cockpit, static_cast<uint16_t>(linkPort), 2, kCockpitSeconds));
 
   // Frames of both halves, plane 0, whole JPEGs of the halves' size and painted colours.
   const auto upper = viewer.WaitFor([](const Packet& p) { return IsFrame(p, 1) && ShowsHalf(p, {0xFF, 0, 0}); }, 30000);
@@ -185,8 +188,8 @@ TEST_F(CaptureStreamProgram, PhonesOfTheCurrentPlaneReceiveBothMfcdHalves) {
   // Another plane's phone gets no frame; the phone that never reads has not held the viewer up (above).
   for (const Packet& packet : otherPlane.Packets()) EXPECT_NE(packet.header.dataType, DataType::JpegFrame);
 
-  // The cockpit goes: no frames once the link is no longer sending.
-  cockpit.Stop();
+  // The cockpit ends: no frames once the link is no longer sending.
+  ASSERT_TRUE(cockpit.Wait(60000));
   ASSERT_TRUE(WaitUntil(
       [&] {
         const size_t before = CountFrames(viewer, 1);

@@ -2,6 +2,10 @@
 // conversions of the advanced options, and the installation picker's tiles and OK button.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -250,6 +254,50 @@ TEST(Selector, OkOnlyWhileATileIsSelected) {
   // A click on empty space.
   state.ItemChanged(1, false);
   EXPECT_FALSE(state.OkEnabled());
+}
+
+// --- string table ---------------------------------------------------------------------------------------------
+
+// The ids of every text the four dialogs and the export-settings click load, with the text of each language block
+// of resources/strings.rc (a block starts at a LANGUAGE line).
+std::vector<std::map<int, std::string>> StringTableBlocks() {
+  std::ifstream in(std::filesystem::path(KESTRUNE_SOURCE_DIR) / "resources" / "strings.rc");
+  std::vector<std::map<int, std::string>> blocks;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("LANGUAGE", 0) == 0) {
+      blocks.emplace_back();
+      continue;
+    }
+    std::istringstream fields(line);
+    int id = 0;
+    if (blocks.empty() || !(fields >> id)) continue;
+    std::string text;
+    std::getline(fields, text);
+    blocks.back()[id] = text;
+  }
+  return blocks;
+}
+
+TEST(SetupDialogStrings, EveryTextExistsInEnglishAndKorean) {
+  const auto blocks = StringTableBlocks();
+  ASSERT_GE(blocks.size(), 2u);
+  const std::map<int, std::string>& english = blocks[0];
+  const std::map<int, std::string>& korean = blocks[1];
+  std::vector<int> ids = {137, 185, 186, 187, 240};
+  for (int id = 172; id <= 180; ++id) ids.push_back(id);
+  for (int id = 190; id <= 229; ++id) {
+    if (id != 198 && id != 200 && id != 201 && id != 204 && id != 205 && id != 209 && id != 213) ids.push_back(id);
+  }
+  for (const int id : ids) {
+    ASSERT_TRUE(english.count(id)) << id;
+    ASSERT_TRUE(korean.count(id)) << id;
+    EXPECT_GT(english.at(id).size(), 2u) << id;
+    EXPECT_GT(korean.at(id).size(), 2u) << id;
+  }
+  // Texts that are words in Korean, not the English ones copied.
+  for (const int id : {172, 173, 177, 185, 190, 191, 194, 195, 196, 199, 202, 210, 212, 221, 222, 226, 227, 229}) {
+    EXPECT_NE(english.at(id), korean.at(id)) << id;
+  }
 }
 
 }  // namespace

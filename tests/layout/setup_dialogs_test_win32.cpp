@@ -180,6 +180,61 @@ TEST_F(SetupDialogsWin, ExportSettingsFollowsADragAndHandsOverTheLayout) {
   EXPECT_EQ(handed.options.size, 220);
 }
 
+// The balloon tip control the export-settings dialog owns for its help tour.
+HWND TourTipOf(HWND dialog) {
+  struct Search {
+    HWND owner;
+    HWND found;
+  } search{dialog, nullptr};
+  ::EnumThreadWindows(
+      ::GetWindowThreadProcessId(dialog, nullptr),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        wchar_t name[64] = {};
+        ::GetClassNameW(window, name, 64);
+        if (std::wstring(name) == TOOLTIPS_CLASSW && ::GetWindow(window, GW_OWNER) == s->owner &&
+            (::GetWindowLongW(window, GWL_STYLE) & TTS_BALLOON) != 0) {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring ToolText(HWND tip) {
+  wchar_t text[128] = {};
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.lpszText = text;
+  if (::SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)) == FALSE) return {};
+  return text;
+}
+
+// F1 walks the six tips, one at a time; F1 again restarts the tour without a second tip; at its end no tip is left.
+TEST_F(SetupDialogsWin, HelpTourShowsOneTipAtATimeAndLeavesNone) {
+  AddInstallation(InstallationKind::kUninstallList, "DCS", "C:\\DCS");
+  CDialogSetup dialog(&list_, nullptr, 0);
+  WithDriver([&] { return dialog.DoModal(); }, [&] {
+    const HWND window = WaitForDialog(L"Export setting");
+    ASSERT_NE(window, nullptr);
+    const HWND tip = TourTipOf(window);
+    ASSERT_NE(tip, nullptr);
+    const auto tools = [&] { return ::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0); };
+    probe::PostKey(window, VK_F1);
+    EXPECT_TRUE(probe::WaitUntil([&] { return ToolText(tip) == L"Change resolution height"; }, kWaitMs));
+    EXPECT_EQ(tools(), 1);
+    probe::PostKey(window, VK_F1);  // restart within the tour
+    EXPECT_TRUE(probe::WaitUntil([&] { return ToolText(tip) == L"Change resolution width"; }, kWaitMs));
+    EXPECT_EQ(tools(), 1);
+    EXPECT_TRUE(probe::WaitUntil([&] { return ToolText(tip) == L"Move MFCD"; }, 15000));
+    EXPECT_EQ(tools(), 1);
+    EXPECT_TRUE(probe::WaitUntil([&] { return tools() == 0; }, kWaitMs));
+    probe::Click(window, IDCANCEL);
+  });
+}
+
 TEST_F(SetupDialogsWin, CancelledPickerEndsTheExportSettingsUnseen) {
   AddInstallation(InstallationKind::kUninstallList, "DCS", "C:\\A");
   AddInstallation(InstallationKind::kSteam, "DCS.openbeta", "C:\\B");
@@ -254,6 +309,47 @@ TEST_P(AdvancedOptionsWin, AddsCheckedNamesAndRebuildsTheOwnersList) {
   EXPECT_EQ(first.rect.right, 130.0f);
   EXPECT_EQ(owner.CustomViewports()[1].name, "LEFTMFCD");
   EXPECT_EQ(owner.CustomViewports()[1].enabled, 1);
+}
+
+TEST_F(SetupDialogsWin, AdvancedOptionsModifyKeepsItsNameDeleteAsksAndCancelKeepsTheOwnersList) {
+  AddInstallation(InstallationKind::kUninstallList, "DCS", "C:\\DCS");
+  CDialogSetup owner(&list_, nullptr, 1);
+  CustomViewportItem left;
+  left.enabled = 1;
+  left.name = "LEFT_MFCD";
+  left.rect.SetRect(0, 0, 100, 100);
+  CustomViewportItem right = left;
+  right.name = "RIGHT_MFCD";
+  owner.CustomViewports() = {left, right};
+  const std::vector<CustomViewportItem> before = owner.CustomViewports();
+  CDialogAdvancedOptions options(&owner);
+  const INT_PTR result = WithDriver([&] { return options.DoModal(); }, [&] {
+    const HWND dialog = WaitForDialog(L"Advanced options");
+    ASSERT_NE(dialog, nullptr);
+    const HWND list = ::GetDlgItem(dialog, 1001);
+    EXPECT_FALSE(IsEnabled(dialog, 1005));
+    SelectRow(list, 0, true);
+    EXPECT_TRUE(probe::WaitUntil([&] { return IsEnabled(dialog, 1005) && IsEnabled(dialog, 1006); }, kWaitMs));
+    EXPECT_EQ(probe::TextOf(::GetDlgItem(dialog, 1011)), L"LEFT_MFCD");  // the row loaded into the fields
+    ::SetDlgItemTextW(dialog, 1011, L"left_mfcd");
+    ::SetDlgItemTextW(dialog, 1014, L"250");
+    probe::Click(dialog, 1005);
+    EXPECT_TRUE(probe::WaitUntil([&] { return probe::ReadListView(list, 6)[0][4] == L"250"; }, kWaitMs));
+    EXPECT_EQ(probe::ReadListView(list, 6)[0][1], L"LEFT_MFCD");
+
+    probe::Click(dialog, 1006);
+    const HWND question = probe::WaitForMessageBox(::GetCurrentProcessId(), L"Are you sure you want to delete", kWaitMs);
+    ASSERT_NE(question, nullptr);
+    probe::Click(question, IDOK);
+    EXPECT_TRUE(probe::WaitUntil([&] { return probe::ReadListView(list, 6).size() == 1; }, kWaitMs));
+    EXPECT_EQ(probe::ReadListView(list, 6)[0][1], L"RIGHT_MFCD");
+    EXPECT_FALSE(IsEnabled(dialog, 1005));
+    EXPECT_FALSE(IsEnabled(dialog, 1006));
+    EXPECT_TRUE(IsEnabled(dialog, IDOK));
+    probe::Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(owner.CustomViewports(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AdvancedOptionsWin, ::testing::Values(ui::kEnglish, ui::kKorean));

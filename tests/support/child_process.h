@@ -21,7 +21,8 @@ class ChildProcess {
   void Stop();
 
  private:
-  long long id_ = 0;  // the pid, or the process handle
+  long long id_ = 0;     // the process id (under wine: of the host process)
+  std::string pidFile_;  // under wine: where the host process id is recorded
 };
 
 // Runs the simulated cockpit (the real export script under lua5.1) against a server's simulator-link port for a

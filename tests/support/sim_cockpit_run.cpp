@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <string>
 
 #include "child_process.h"
@@ -7,16 +6,8 @@
 namespace kestrune::testing {
 namespace {
 
-// The program that runs lua5.1: under wine, the host system's program through wine's Z: drive.
-std::string LuaProgram() {
-#ifdef _WIN32
-  std::string path = "Z:" KESTRUNE_LUA51;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-#else
-  return KESTRUNE_LUA51;
-#endif
-}
+// The program that runs lua5.1, a program of the host system also under wine (see ChildProcess).
+std::string LuaProgram() { return KESTRUNE_LUA51; }
 
 }  // namespace
 

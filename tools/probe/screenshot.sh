@@ -3,6 +3,7 @@
 #   <build>/screenshots/main-en.png and <build>/screenshots/main-ko.png
 # of the debug dialog with its hex view (debug-en.png, debug-ko.png),
 # of the update dialog and the change-history notice (update-en.png, history-en.png and their -ko twins),
+# of the simulator-setup dialogs (setup-en.png, advanced-en.png, selector-en.png, notice-en.png, -ko twins),
 # and of the monitor-layout canvas over this machine's monitor and over a three-monitor layout:
 #   <build>/screenshots/canvas-desktop-en.png, canvas-three-en.png and their -ko twins (the canvas draws no
 #   string-table text, so both languages show the same picture)
@@ -93,23 +94,43 @@ for kind in update history; do
 done
 wine reg add 'HKCU\Software\Trovanel\Kestrune\LANGUAGE' /v MENU /t REG_DWORD /d 0 /f >/dev/null 2>&1
 
-# The debug dialog with its hex view (English texts; Korean element names in the second), posed by its window
-# test, which writes the dialog's screen rectangle to a file and waits until the file is gone.
-DEBUG_TEST="$WIN/tests/debugview/test_debugview.exe"
-shoot_debug() { # <language> <file>
-  local rect="$OUT/.debug-window" pid x y w h
+# A window posed by its window test, which writes the window's screen rectangle to the file named by the given
+# variable and keeps the window up until the file is gone.
+shoot_pose() { # <rectangle variable> <test> <gtest filter> <file> [NAME=value ...]
+  local variable="$1" test="$2" filter="$3" file="$4" rect="$OUT/.pose-window" pid x y w h
+  shift 4
   rm -f "$rect"
-  KESTRUNE_DEBUGVIEW_SCREENSHOT="$(winepath -w "$rect")" KESTRUNE_DEBUGVIEW_LANGUAGE="$1" \
-    wine "$DEBUG_TEST" --gtest_filter=DebugViewWin.ScreenshotPose </dev/null >/dev/null 2>&1 &
+  env "$variable=$(winepath -w "$rect")" "$@" wine "$test" --gtest_filter="$filter" </dev/null >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 300); do [ -s "$rect" ] && break; sleep 0.1; done
-  if [ ! -s "$rect" ]; then echo "the debug dialog did not come up" >&2; kill "$pid" 2>/dev/null; return 1; fi
-  sleep 0.5  # the last paint of the dialog's controls
+  if [ ! -s "$rect" ]; then echo "$filter did not pose its window" >&2; kill "$pid" 2>/dev/null; return 1; fi
+  sleep 0.5  # the last paint of the window's controls
   read -r x y w h < <(tr -d '\r' <"$rect")
-  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
+  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$file"
   rm -f "$rect"
   wait "$pid" || true
-  echo "$2"
+  echo "$file"
+}
+
+# The simulator-setup dialogs (export settings, advanced options, installation picker, restart notice), posed by
+# the layout window test over two stand-in installations: setup-en.png, advanced-en.png, selector-en.png,
+# notice-en.png and their -ko twins.
+LAYOUT_TEST="$WIN/tests/layout/test_layout.exe"
+if [ -f "$LAYOUT_TEST" ]; then
+  for dialog in setup advanced selector notice; do
+    for language in en ko; do
+      shoot_pose KESTRUNE_SETUP_SCREENSHOT "$LAYOUT_TEST" SetupDialogsWin.ScreenshotPose "$OUT/$dialog-$language.png" \
+        KESTRUNE_SETUP_DIALOG="$dialog" KESTRUNE_SETUP_LANGUAGE="$language"
+    done
+  done
+else
+  echo "missing $LAYOUT_TEST: no setup dialog screenshots" >&2
+fi
+
+# The debug dialog with its hex view (English texts; Korean element names in the second).
+DEBUG_TEST="$WIN/tests/debugview/test_debugview.exe"
+shoot_debug() { # <language> <file>
+  shoot_pose KESTRUNE_DEBUGVIEW_SCREENSHOT "$DEBUG_TEST" DebugViewWin.ScreenshotPose "$2" KESTRUNE_DEBUGVIEW_LANGUAGE="$1"
 }
 if [ -f "$DEBUG_TEST" ]; then
   shoot_debug en "$OUT/debug-en.png"

@@ -100,9 +100,15 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(window); return 0;
+    case WM_WINDOWPOSCHANGED:
+      // Like the simulator, which draws every frame, the picture is drawn again after every move or resize, also
+      // after one that asked for no redraw.
+      ::InvalidateRect(window, nullptr, FALSE);
+      break;
     case WM_DESTROY: ::PostQuitMessage(0); return 0;
-    default: return ::DefWindowProcW(window, message, wParam, lParam);
+    default: break;
   }
+  return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
 int RunWindow() {
