@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text_convert.h"
+#include "base/text_convert_win32.h"
 #include "net/socket_api.h"
 #include "ui/profile.h"
 #include "update/update_info.h"
@@ -106,15 +107,6 @@ std::optional<uint64_t> ContentLength(HINTERNET request) {
     value = value * 10 + static_cast<uint64_t>(text[i] - L'0');
   }
   return value;
-}
-
-// Text of the system's ANSI code page as UTF-8.
-std::string AnsiToUtf8(const std::string& bytes) {
-  if (bytes.empty()) return {};
-  const int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
-  return Narrow(wide);
 }
 
 // A download in its private folder. While it is checked it is held open for reading with read sharing only, so

@@ -20,7 +20,7 @@
 #include "simsetup/platform_win32.h"
 #include "support/child_process.h"
 #include "support/test_phone.h"
-#include "tests/app/program_test_win32.h"
+#include "support/program_test_win32.h"
 #include "tests/capture/jpeg_check_win32.h"
 #include "tools/simtree/simtree.h"
 

@@ -1,7 +1,7 @@
 // The debug dialog inside Kestrune.exe: Ctrl+Shift+D shows it, the exports of the simulator link fill its element
 // list, and its device boxes and "Clear all" send their lines to the export script. The test plays the export
 // script on loopback: it pings the program's link port and reads the lines the program sends back.
-#include "app/program_test_win32.h"
+#include "support/program_test_win32.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/process_list.h"
+#include "base/fake_process_list.h"
 #include "mainwnd/model/simulator_watch.h"
 #include "mainwnd/model/startup_checklist.h"
 #include "mainwnd/model/ui_text.h"
@@ -119,18 +119,6 @@ class FakeDelays : public IDelaySource {
  private:
   std::vector<uint32_t> values_;
   size_t next_ = 0;
-};
-
-class FakeProcessList : public IProcessList {
- public:
-  std::vector<ProcessEntry> processes;
-  std::map<uint32_t, std::string> imagePaths;
-
-  std::vector<ProcessEntry> EnumerateProcesses() const override { return processes; }
-  std::string GetProcessImagePath(uint32_t processId) const override {
-    const auto it = imagePaths.find(processId);
-    return it == imagePaths.end() ? std::string() : it->second;
-  }
 };
 
 class FakeWatchHost : public ISimulatorWatchHost {

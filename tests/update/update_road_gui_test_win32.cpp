@@ -10,7 +10,7 @@
 #include <string>
 
 #include "resources/resource_ids.h"
-#include "tests/app/program_test_win32.h"
+#include "support/program_test_win32.h"
 #include "tests/update/signed_files.h"
 #include "tools/updateserver/test_http_server.h"
 

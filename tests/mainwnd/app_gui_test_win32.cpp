@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/program_test_win32.h"
+#include "support/program_test_win32.h"
 #include "support/child_process.h"
 #include "support/fanout_test_support.h"
 #include "support/test_phone.h"

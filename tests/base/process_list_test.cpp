@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mainwnd_fakes.h"
+#include "base/fake_process_list.h"
 
 namespace kestrune::test {
 namespace {

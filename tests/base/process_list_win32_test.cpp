@@ -7,13 +7,13 @@ namespace {
 
 TEST(WtsProcessList, FindsThisTestProgramAndItsImagePath) {
   WtsProcessList processes;
-  const auto id = FindProcessId(processes, "test_mainwnd.exe");
+  const auto id = FindProcessId(processes, "test_base.exe");
   ASSERT_TRUE(id.has_value());
   EXPECT_EQ(*id, GetCurrentProcessId());
 
-  const std::string path = GetProcessImagePathByName(processes, "TEST_MAINWND.EXE");
-  ASSERT_GE(path.size(), 16u);
-  EXPECT_EQ(path.substr(path.size() - 16), "test_mainwnd.exe");
+  const std::string path = GetProcessImagePathByName(processes, "TEST_BASE.EXE");
+  ASSERT_GE(path.size(), 13u);
+  EXPECT_EQ(path.substr(path.size() - 13), "test_base.exe");
 }
 
 TEST(WtsProcessList, SystemIdsHaveNoImagePath) {

@@ -19,7 +19,8 @@
 #include "simsetup/filesystem_win32.h"
 #include "simsetup/platform_win32.h"
 #include "support/child_process.h"
-#include "tests/app/program_test_win32.h"
+#include "support/program_test_win32.h"
+#include "support/standin_installation_win32.h"
 #include "tools/simtree/simtree.h"
 
 namespace kestrune::probe {
@@ -31,46 +32,6 @@ constexpr int kAddPathButton = 1071;
 constexpr wchar_t kManualPathKey[] = L"Software\\Trovanel\\Kestrune\\ManualPath";
 
 using Rows = std::vector<std::vector<std::wstring>>;
-
-// A stand-in installation in the user's folder, so that its Saved Games folder is the user's own (the one the
-// program finds through the known folder); each test uses an installation name and variant of its own.
-struct StandInInstallation {
-  simtree::SimTree tree;
-  std::string root;  // the folder that holds "Saved Games" and the install folder
-  std::string variantFolder;
-
-  std::string ScriptPath() const { return tree.savedGamesFolder + "\\Scripts\\PLINTARA\\PLINTARA.lua"; }
-  std::string ExportLuaPath() const { return tree.savedGamesFolder + "\\Scripts\\Export.lua"; }
-};
-
-std::optional<StandInInstallation> BuildInstallation(const std::string& installName, const std::string& variant) {
-  const std::string savedGames = CreateWin32KnownFolders()->GetSavedGamesRoot();
-  const size_t cut = savedGames.find_last_of('\\');
-  if (savedGames.empty() || cut == std::string::npos) return std::nullopt;
-  StandInInstallation installation;
-  installation.root = savedGames.substr(0, cut);
-  installation.variantFolder = "DCS." + variant;
-  simtree::SimTreeOptions options;
-  options.installName = installName;
-  options.variantWord = variant;
-  options.savedGamesMarkers = 7;
-  const auto files = CreateWin32FileSystem();
-  if (!simtree::BuildSimTree(*files, installation.root, options, installation.tree)) return std::nullopt;
-  return installation;
-}
-
-void RemoveInstallation(const StandInInstallation& installation) {
-  std::error_code ignored;
-  std::filesystem::remove_all(Widen(installation.tree.installFolder), ignored);
-  std::filesystem::remove_all(Widen(installation.tree.savedGamesFolder), ignored);
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(std::filesystem::path(Widen(path)), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The export script's port line: the first line that starts with "pxnPort".
 std::string PortLineOf(const std::string& script) {
@@ -135,7 +96,7 @@ class InstallationWindow : public ProgramTest {
   }
   void TearDown() override {
     ProgramTest::TearDown();  // the program has ended (and put the simulator's files back) before they go
-    if (installation_) RemoveInstallation(*installation_);
+    if (installation_) RemoveStandInInstallation(*installation_);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kManualPathKey);
   }
 
@@ -161,7 +122,7 @@ TEST_F(InstallationWindow, InstalledScriptNamesTheLinkPortWhenTheClientServerMov
   // Programs elsewhere on this machine may hold the port for a moment; it is this test's once it is free.
   HeldTcpPort held(9100);
   ASSERT_TRUE(WaitUntil([&] { return held.Hold(); }, kWaitMs));
-  installation_ = BuildInstallation("KestruneLinkPortInstall", "linkport");
+  installation_ = BuildStandInInstallation("KestruneLinkPortInstall", "linkport");
   ASSERT_TRUE(installation_.has_value());
   // Registered as a folder the user added earlier; the start-up discovery lists it.
   SetProfileText(L"ManualPath", L"1600000000", Widen(installation_->tree.installFolder));
@@ -213,7 +174,7 @@ TEST_F(InstallationWindow, AddPathManuallyAddsTheChosenInstallationOnce) {
   const HWND main = StartToMainWindow();  // no installation yet: the program's warning comes first
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(InstalledRows(main).empty());
-  installation_ = BuildInstallation("KestruneAddPathInstall", "addpath");
+  installation_ = BuildStandInInstallation("KestruneAddPathInstall", "addpath");
   ASSERT_TRUE(installation_.has_value());
   int linkPort = 0;
   ASSERT_TRUE(WaitUntil([&] { return (linkPort = LinkPortOf(program_.id)) != 0; }, kWaitMs));

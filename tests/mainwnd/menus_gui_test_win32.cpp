@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/program_test_win32.h"
+#include "support/program_test_win32.h"
 
 namespace kestrune::probe {
 namespace {

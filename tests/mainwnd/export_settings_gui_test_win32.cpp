@@ -17,7 +17,8 @@
 #include "base/text_convert.h"
 #include "simsetup/filesystem_win32.h"
 #include "simsetup/platform_win32.h"
-#include "tests/app/program_test_win32.h"
+#include "support/program_test_win32.h"
+#include "support/standin_installation_win32.h"
 #include "tools/simtree/simtree.h"
 
 namespace kestrune::probe {
@@ -33,40 +34,6 @@ constexpr char kLoadingLine[] =
     "local pllfs=require('lfs'); dofile(pllfs.writedir()..[[Scripts\\PLINTARA\\PLINTARA.lua]])";
 
 using Rows = std::vector<std::vector<std::wstring>>;
-
-struct StandIn {
-  simtree::SimTree tree;
-  std::string variantFolder;
-  std::string MonitorLua() const { return tree.installFolder + "\\Config\\MonitorSetup\\Plintara.Mon.lua"; }
-  std::string MonitorData() const { return tree.installFolder + "\\Config\\MonitorSetup\\Plintara.Mon.dat"; }
-  std::string ExportLua() const { return tree.savedGamesFolder + "\\Scripts\\Export.lua"; }
-  std::string OptionsBackup() const { return tree.optionsPath + ".org"; }
-};
-
-// A stand-in installation beside the user's Saved Games folder (the program finds that folder itself).
-std::optional<StandIn> BuildStandIn(const std::string& installName, const std::string& variant) {
-  const std::string savedGames = CreateWin32KnownFolders()->GetSavedGamesRoot();
-  const size_t cut = savedGames.find_last_of('\\');
-  if (savedGames.empty() || cut == std::string::npos) return std::nullopt;
-  StandIn standIn;
-  standIn.variantFolder = "DCS." + variant;
-  simtree::SimTreeOptions options;
-  options.installName = installName;
-  options.variantWord = variant;
-  options.savedGamesMarkers = 7;
-  if (!simtree::BuildSimTree(*CreateWin32FileSystem(), savedGames.substr(0, cut), options, standIn.tree)) {
-    return std::nullopt;
-  }
-  return standIn;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(std::filesystem::path(Widen(path)), std::ios::binary);
-  if (!in) return "<missing>";
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // "(left, top) - (width X height)" of a panel-list cell, as numbers.
 struct PanelRect {
@@ -138,11 +105,7 @@ class ExportSettingsWindow : public ProgramTest {
   }
   void TearDown() override {
     ProgramTest::TearDown();  // the program has ended and put the simulator's files back
-    for (const StandIn& standIn : standIns_) {
-      std::error_code ignored;
-      std::filesystem::remove_all(Widen(standIn.tree.installFolder), ignored);
-      std::filesystem::remove_all(Widen(standIn.tree.savedGamesFolder), ignored);
-    }
+    for (const StandInInstallation& standIn : standIns_) RemoveStandInInstallation(standIn);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, kManualPathKey);
   }
 
@@ -150,7 +113,7 @@ class ExportSettingsWindow : public ProgramTest {
   bool MakeInstallations(int count) {
     for (int i = 0; i < count; ++i) {
       const std::string variant = "export" + std::to_string(i + 1);
-      auto standIn = BuildStandIn("KestruneExportInstall" + std::to_string(i + 1), variant);
+      auto standIn = BuildStandInInstallation("KestruneExportInstall" + std::to_string(i + 1), variant);
       if (!standIn) return false;
       SetProfileText(L"ManualPath", (L"170000000" + std::to_wstring(i)).c_str(), Widen(standIn->tree.installFolder));
       standIns_.push_back(*standIn);
@@ -206,14 +169,14 @@ class ExportSettingsWindow : public ProgramTest {
 
   static bool WaitForGone(HWND window) { return WaitUntil([&] { return ::IsWindow(window) == FALSE; }, kWaitMs); }
 
-  std::vector<StandIn> standIns_;
+  std::vector<StandInInstallation> standIns_;
 };
 
 TEST_F(ExportSettingsWindow, GearOpensTheDialogAndOkWritesTheSimulatorFiles) {
   ASSERT_TRUE(MakeInstallations(1));
   const HWND main = StartReady();
   ASSERT_NE(main, nullptr);
-  const StandIn& standIn = standIns_[0];
+  const StandInInstallation& standIn = standIns_[0];
 
   const HWND dialog = OpenExportSettings(main);
   ASSERT_NE(dialog, nullptr);
@@ -229,7 +192,7 @@ TEST_F(ExportSettingsWindow, GearOpensTheDialogAndOkWritesTheSimulatorFiles) {
   // The monitor-setup Lua file places MFCD 1 where the panel list showed it, relative to the simulator area
   // (whole pixels; the list rounds where the file truncates, so each may differ by one).
   std::string lua;
-  ASSERT_TRUE(WaitUntil([&] { return (lua = ReadFile(standIn.MonitorLua())).find("LEFT_MFCD =") != std::string::npos; },
+  ASSERT_TRUE(WaitUntil([&] { return (lua = ReadWholeFile(standIn.MonitorLuaPath())).find("LEFT_MFCD =") != std::string::npos; },
                         kWaitMs));
   long x = 0, y = 0, width = 0, height = 0;
   const size_t block = lua.find("LEFT_MFCD =\n{\n");
@@ -244,15 +207,15 @@ TEST_F(ExportSettingsWindow, GearOpensTheDialogAndOkWritesTheSimulatorFiles) {
   EXPECT_LE(std::labs(height - mfcd1->height), 1);
 
   // The monitor data file: its marker, then the layout block with its size field 100.
-  const std::string data = ReadFile(standIn.MonitorData());
+  const std::string data = ReadWholeFile(standIn.MonitorDataPath());
   ASSERT_GE(data.size(), 348u);
   EXPECT_EQ(data.substr(0, 24), "Tuvo DCS Monitor Script#");
   EXPECT_EQ(data.substr(24, 4), std::string("\x64\0\0\0", 4));
   // options.lua has the simulator area's size; Export.lua loads the export script first.
-  const std::string options = ReadFile(standIn.tree.optionsPath);
+  const std::string options = ReadWholeFile(standIn.tree.optionsPath);
   EXPECT_NE(options.find("[\"width\"] = " + std::to_string(simulator->width) + ","), std::string::npos) << options;
   EXPECT_NE(options.find("[\"height\"] = " + std::to_string(simulator->height) + ","), std::string::npos);
-  EXPECT_EQ(ReadFile(standIn.ExportLua()).rfind(kLoadingLine, 0), 0u);
+  EXPECT_EQ(ReadWholeFile(standIn.ExportLuaPath()).rfind(kLoadingLine, 0), 0u);
 
   EXPECT_EQ(ExitByQuestion(main), std::optional<DWORD>(0));
 }
@@ -261,11 +224,11 @@ TEST_F(ExportSettingsWindow, CancelWritesNothing) {
   ASSERT_TRUE(MakeInstallations(1));
   const HWND main = StartReady();
   ASSERT_NE(main, nullptr);
-  const StandIn& standIn = standIns_[0];
-  const std::vector<std::string> files = {standIn.MonitorLua(), standIn.MonitorData(), standIn.tree.optionsPath,
-                                          standIn.ExportLua(), standIn.tree.viewportHandlingPath};
+  const StandInInstallation& standIn = standIns_[0];
+  const std::vector<std::string> files = {standIn.MonitorLuaPath(), standIn.MonitorDataPath(), standIn.tree.optionsPath,
+                                          standIn.ExportLuaPath(), standIn.tree.viewportHandlingPath};
   std::vector<std::string> before;
-  for (const std::string& file : files) before.push_back(ReadFile(file));
+  for (const std::string& file : files) before.push_back(ReadWholeFile(file));
 
   const HWND dialog = OpenExportSettings(main);
   ASSERT_NE(dialog, nullptr);
@@ -273,7 +236,7 @@ TEST_F(ExportSettingsWindow, CancelWritesNothing) {
   ASSERT_TRUE(Click(dialog, IDCANCEL));
   ASSERT_TRUE(WaitForGone(dialog));
   ASSERT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(main) != FALSE; }, kWaitMs));
-  for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadFile(files[i]), before[i]) << files[i];
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(ReadWholeFile(files[i]), before[i]) << files[i];
 
   EXPECT_EQ(ExitByQuestion(main), std::optional<DWORD>(0));
 }
@@ -302,7 +265,7 @@ TEST_F(ExportSettingsWindow, RestoreOriginalOptionsAsksWhichInstallation) {
   ASSERT_TRUE(MakeInstallations(2));
   const HWND main = StartReady();
   ASSERT_NE(main, nullptr);
-  const std::string firstBackup = ReadFile(standIns_[0].OptionsBackup());
+  const std::string firstBackup = ReadWholeFile(standIns_[0].OptionsBackupPath());
   ::PostMessageW(main, WM_SYSCOMMAND, kRestoreOptionsCommand, 0);
   const HWND picker = WaitForDialog(program_.id, L"Select installed games", kWaitMs);
   ASSERT_NE(picker, nullptr);
@@ -315,8 +278,8 @@ TEST_F(ExportSettingsWindow, RestoreOriginalOptionsAsksWhichInstallation) {
                          std::ios::binary);
   std::stringstream expected;
   expected << defaults.rdbuf();
-  EXPECT_TRUE(WaitUntil([&] { return ReadFile(standIns_[1].OptionsBackup()) == expected.str(); }, kWaitMs));
-  EXPECT_EQ(ReadFile(standIns_[0].OptionsBackup()), firstBackup);
+  EXPECT_TRUE(WaitUntil([&] { return ReadWholeFile(standIns_[1].OptionsBackupPath()) == expected.str(); }, kWaitMs));
+  EXPECT_EQ(ReadWholeFile(standIns_[0].OptionsBackupPath()), firstBackup);
 
   EXPECT_EQ(ExitByQuestion(main), std::optional<DWORD>(0));
 }

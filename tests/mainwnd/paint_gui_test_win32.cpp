@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/app/program_test_win32.h"
+#include "support/program_test_win32.h"
 #include "tools/probe/gdi_objects_win32.h"
 
 namespace kestrune::probe {
