@@ -354,7 +354,9 @@ def banner():
     for y in range(52):
         for x in range(804):
             c.px[y][x] = (int(240 - 60 * x / 803), int(245 - 40 * x / 803), 255, 255)
-    c.text(16, 12, "KESTRUNE", BLUE, 4)
+    # A small mark at the left edge only: the notice paints its text over the banner from about 50 px on.
+    c.rect(10, 10, 42, 42, BLUE)
+    c.text(10 + (32 - text_width("K", 3)) // 2, 10 + (32 - 7 * 3) // 2, "K", WHITE, 3)
     return c
 
 
