@@ -11,7 +11,7 @@
 
 #include "resources/resource_ids.h"
 #include "support/program_test_win32.h"
-#include "tests/update/signed_files.h"
+#include "tests/update/signed_files_win32.h"
 #include "tools/updateserver/test_http_server.h"
 
 namespace kestrune::probe {

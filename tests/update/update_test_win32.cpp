@@ -19,7 +19,7 @@
 
 #include "base/text_convert.h"
 #include "resources/resource_ids.h"
-#include "tests/update/signed_files.h"
+#include "tests/update/signed_files_win32.h"
 #include "tools/updateserver/test_http_server.h"
 #include "ui/profile.h"
 #include "update/authenticode_win32.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/text_convert.h"
-#include "tests/update/signed_files.h"
+#include "tests/update/signed_files_win32.h"
 
 namespace kestrune {
 namespace {
