@@ -186,7 +186,9 @@ TEST_F(CanvasWindowTest, DragsAndPaintsLeaveTheGdiObjectCountUnchanged) {
   }
   ::SendMessageW(control, WM_LBUTTONUP, 0, PointParam(mfcd));
   PumpUntil([&] { return parent.setupChanged >= kPaints; }, kWaitMs);
-  EXPECT_EQ(parent.setupChanged, kPaints);
+  // Every move was reported; while the mouse is captured, a pointer move of the shared display (another GUI test
+  // on the same X server) may add a report of its own.
+  EXPECT_GE(parent.setupChanged, kPaints);
   EXPECT_EQ(probe::GdiObjectCount(::GetCurrentProcess()), before);
 }
 
