@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "cdu/cdu_pages.h"
 #include "cdu/cdu_text.h"
+#include "indication/name_index.h"
 
 namespace kestrune {
 namespace {
@@ -167,34 +167,30 @@ class LayoutIndex {
         named.emplace_back(name, static_cast<uint16_t>(i));
       }
     }
-    // Every distinct name with its entries in table order, each entry once.
+    // Every distinct name with its entries in table order, each entry once; the index gives each name's range.
     std::stable_sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    size_t slots = 16;
-    while (slots < 2 * named.size()) slots *= 2;
-    slots_.assign(slots, Slot{});
-    mask_ = slots - 1;
+    std::vector<std::pair<std::string_view, uint32_t>> ranges;
     for (size_t i = 0; i < named.size();) {
+      const size_t first = candidates_.size();
       size_t end = i;
-      const uint16_t first = static_cast<uint16_t>(candidates_.size());
-      for (; end < named.size() && named[end].first == named[i].first; ++end) {
-        if (candidates_.size() == first || candidates_.back() != named[end].second) {
-          candidates_.push_back(named[end].second);
-        }
-      }
-      std::sort(candidates_.begin() + first, candidates_.end());
-      candidates_.erase(std::unique(candidates_.begin() + first, candidates_.end()), candidates_.end());
-      Slot& slot = FindSlot(named[i].first);
-      slot = {named[i].first, first, static_cast<uint16_t>(candidates_.size() - first)};
+      for (; end < named.size() && named[end].first == named[i].first; ++end) candidates_.push_back(named[end].second);
+      std::sort(candidates_.begin() + static_cast<ptrdiff_t>(first), candidates_.end());
+      candidates_.erase(std::unique(candidates_.begin() + static_cast<ptrdiff_t>(first), candidates_.end()),
+                        candidates_.end());
+      ranges.emplace_back(named[i].first, static_cast<uint32_t>(ranges_.size()));
+      ranges_.push_back({static_cast<uint16_t>(first), static_cast<uint16_t>(candidates_.size() - first)});
       i = end;
     }
+    names_ = NameIndex(ranges);
   }
 
   // The first entry that takes `item` (after `previous`, in `state`), or null.
   const CduEntry* Take(const IndicationNode& item, const IndicationNode& previous, const LayoutState& state) const {
     const std::string_view name = item.name;
-    const Slot& slot = FindSlot(name);
-    const uint16_t* named = candidates_.data() + slot.first;
-    const uint16_t* namedEnd = named + slot.count;
+    const uint32_t found = names_.Find(name);
+    const Range range = found != NameIndex::kNotFound ? ranges_[found] : Range{};
+    const uint16_t* named = candidates_.data() + range.first;
+    const uint16_t* namedEnd = named + range.count;
     auto prefix = prefixEntries_.begin();
     while (named != namedEnd || prefix != prefixEntries_.end()) {
       uint16_t next;
@@ -211,40 +207,16 @@ class LayoutIndex {
   }
 
  private:
-  struct Slot {
-    std::string_view name;  // empty: a free slot
+  struct Range {
     uint16_t first = 0;
     uint16_t count = 0;
   };
 
-  static size_t Hash(std::string_view name) {
-    uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
-    if (name.size() >= 8) {
-      uint64_t head;
-      uint64_t tail;
-      std::memcpy(&head, name.data(), 8);
-      std::memcpy(&tail, name.data() + name.size() - 8, 8);
-      h = (h ^ head) * 0xFF51AFD7ED558CCDull;
-      h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    } else {
-      for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-    }
-    return static_cast<size_t>(h ^ (h >> 31));
-  }
-
-  const Slot& FindSlot(std::string_view name) const {
-    for (size_t i = Hash(name) & mask_;; i = (i + 1) & mask_) {
-      const Slot& slot = slots_[i];
-      if (slot.name.empty() || slot.name == name) return slot;
-    }
-  }
-  Slot& FindSlot(std::string_view name) { return const_cast<Slot&>(std::as_const(*this).FindSlot(name)); }
-
   std::vector<CduEntry> entries_;
   std::vector<uint16_t> prefixEntries_;
-  std::vector<uint16_t> candidates_;
-  std::vector<Slot> slots_;
-  size_t mask_ = 0;
+  std::vector<uint16_t> candidates_;  // for each name, its entries in table order
+  std::vector<Range> ranges_;
+  NameIndex names_;  // name -> its range
 };
 
 // The index of each of the program's own layouts, built once. Any other layout (a test's own table) is walked.
@@ -269,7 +241,7 @@ int RunCduPageLayout(const CduPageLayout& layout, const IndicationNode* items, C
   const IndicationNode* previous = items;  // the first item is its own previous item
   for (const IndicationNode* item = items; item != nullptr; previous = item, item = item->next) {
     if (item->name.empty()) continue;  // skipped, but still the previous item of the next one
-    if (item->name == layout.title) {
+    if (SameName(item->name, layout.title)) {
       PlaceAt(0, layout.titleColumn, *item, screen);
       continue;
     }

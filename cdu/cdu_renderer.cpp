@@ -6,6 +6,7 @@
 #include "cdu/cdu_layout.h"
 #include "cdu/cdu_pages.h"
 #include "indication/display_lock.h"
+#include "indication/name_index.h"
 
 namespace kestrune {
 namespace {
@@ -208,7 +209,7 @@ int RenderCduScreen(const PacketHeader& /*header: the page is chosen from the it
 
   DisplayLockGuard lock;
   for (const CduTitle& title : kCduTitles) {
-    if (title.title == titleItem->name) return RunTitle(title, titleItem, screen);
+    if (SameName(title.title, titleItem->name)) return RunTitle(title, titleItem, screen);
   }
   return 0;
 }

@@ -10,7 +10,7 @@ constexpr unsigned char kLeadByte = 0x80;
 // Calls cell(k, value) for every cell the text fills and returns the number of cells. Bytes are read as unsigned
 // and never past `bytes`: a lead byte that ends the text pairs with 0.
 template <typename CellFn>
-int WalkCells(const std::string& text, int bytes, CellFn cell) {
+int WalkCells(std::string_view text, int bytes, CellFn cell) {
   int k = 0;
   for (int i = 0; i < bytes; ++k) {
     auto first = static_cast<unsigned char>(text[static_cast<size_t>(i)]);

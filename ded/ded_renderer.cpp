@@ -1,8 +1,12 @@
 #include "ded/ded_renderer.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "indication/display_lock.h"
+#include "indication/name_index.h"
 
 namespace kestrune {
 namespace {
@@ -14,11 +18,33 @@ bool TestHolds(const DedPageTest& test, const IndicationNode& first) {
   return true;
 }
 
-const DedEntry* FindEntry(const DedPage& page, std::string_view name) {
+const DedEntry* FindEntryByWalk(const DedPage& page, std::string_view name) {
   for (const DedEntry& entry : page.entries) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
+}
+
+// Each of the program's own pages indexed by entry name (the first entry of a name), built once; any other page
+// (a test's own table) is walked.
+const NameIndex* IndexOf(const DedPage& page) {
+  static const std::unordered_map<const DedPage*, NameIndex> indexes = [] {
+    std::unordered_map<const DedPage*, NameIndex> built;
+    for (const DedPage* known : DedPages()) {
+      std::vector<std::pair<std::string_view, uint32_t>> names;
+      for (size_t i = 0; i < known->entries.size(); ++i) names.emplace_back(known->entries[i].name, i);
+      built.try_emplace(known, names);
+    }
+    return built;
+  }();
+  const auto found = indexes.find(&page);
+  return found != indexes.end() ? &found->second : nullptr;
+}
+
+const DedEntry* FindEntry(const DedPage& page, const NameIndex* index, std::string_view name) {
+  if (index == nullptr) return FindEntryByWalk(page, name);
+  const uint32_t found = index->Find(name);
+  return found != NameIndex::kNotFound ? &page.entries[found] : nullptr;
 }
 
 }  // namespace
@@ -37,9 +63,10 @@ const DedPage* SelectDedPage(const IndicationNode* list) {
 }
 
 int LayOutDedPage(const DedPage& page, const IndicationNode* list, DedScreen& screen) {
+  const NameIndex* index = IndexOf(page);
   for (const IndicationNode* item = list; item != nullptr; item = item->next) {
     if (item->name.empty()) continue;
-    const DedEntry* entry = FindEntry(page, item->name);
+    const DedEntry* entry = FindEntry(page, index, item->name);
     if (entry == nullptr) continue;
     PlaceDedText(entry->row, entry->column, item, screen, entry->attribute);
   }

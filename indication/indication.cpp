@@ -7,6 +7,12 @@
 #include <new>
 #include <ostream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "indication/name_index.h"
+
 namespace kestrune {
 
 // --- IndicationText ---------------------------------------------------------------------------------------------
@@ -165,56 +171,85 @@ bool IsOpener(std::string_view line) {
   return true;
 }
 
-constexpr uint64_t kEveryByte(uint8_t b) { return 0x0101010101010101ull * b; }
-
-// Bit 7 of every byte of `word` that is zero (and possibly of bytes above one that is: only the lowest flag counts).
-constexpr uint64_t ZeroBytes(uint64_t word) { return (word - kEveryByte(1)) & ~word & kEveryByte(0x80); }
-
-// The index of the first zero byte or line feed in s[from, length), or `length`. Eight bytes at a time, since
-// most of an export is long lines (the dashes before every item).
-size_t FindZeroOrFeed(const char* s, size_t from, size_t length) {
-  size_t i = from;
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= length; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, s + i, sizeof word);
-      const uint64_t found = ZeroBytes(word) | ZeroBytes(word ^ kEveryByte('\n'));
-      if (found != 0) return i + static_cast<size_t>(std::countr_zero(found) / 8);
-    }
-  }
-  while (i < length && s[i] != '\0' && s[i] != '\n') ++i;
-  return i;
+#if !defined(__SSE2__)
+// Eight bytes at a time in plain integers, where the compiler offers no vector instructions.
+uint64_t Load64(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
 }
 
-// The index of the next byte that ends a line: a zero byte, or a line feed not followed by another line feed (the
-// first of two line feeds stays in the line). `length` when no line ends before it.
-size_t FindLineEnd(const char* s, size_t from, size_t length) {
-  for (size_t i = from;; ++i) {
-    i = FindZeroOrFeed(s, i, length);
-    if (i >= length) return length;
-    if (s[i] == '\n' && i + 1 < length && s[i + 1] == '\n') continue;
-    return i;
+constexpr uint64_t kEveryByte(uint8_t b) { return 0x0101010101010101ull * b; }
+
+constexpr uint64_t kLow7 = kEveryByte(0x7F);
+
+// Bit 7 of every byte of `word` that is not zero, exactly (no byte borrows from its neighbour).
+constexpr uint64_t NonZeroBytes(uint64_t word) { return (((word & kLow7) + kLow7) | word) & kEveryByte(0x80); }
+
+// The eight bit-7 flags of a word as its eight low bits, byte k as bit k.
+constexpr uint64_t PackFlags(uint64_t flags) { return ((flags >> 7) * 0x0102040810204080ull) >> 56; }
+#endif
+
+// The line feeds and zero bytes of a text, one bit per byte (bit k of word b: byte 64 * b + k), found while the
+// text is copied. Reading a whole export this way costs no branch per byte and no mispredicted loop exit per line.
+struct LineEndMasks {
+  uint64_t* feeds;
+  uint64_t* zeros;
+};
+
+// Copies the 64 bytes at `from` to `to` and sets the bits of those that are line feeds and of those that are zero.
+void CopyBlock(const char* from, char* to, uint64_t& feeds, uint64_t& zeros) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where the compiler offers it (every x86-64 build).
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i zero = _mm_setzero_si128();
+  feeds = 0;
+  zeros = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16 * k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16 * k), bytes);
+    const auto feedMask = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed)));
+    const auto zeroMask = static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+    feeds |= static_cast<uint64_t>(feedMask) << (16 * k);
+    zeros |= static_cast<uint64_t>(zeroMask) << (16 * k);
   }
+#else
+  std::memcpy(to, from, 64);
+  feeds = 0;
+  zeros = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (size_t k = 0; k < 8; ++k) {
+      const uint64_t word = Load64(from + 8 * k);
+      feeds |= PackFlags(NonZeroBytes(word ^ kEveryByte('\n')) ^ kEveryByte(0x80)) << (8 * k);
+      zeros |= PackFlags(NonZeroBytes(word) ^ kEveryByte(0x80)) << (8 * k);
+    }
+  } else {
+    for (size_t k = 0; k < 64; ++k) {
+      feeds |= uint64_t{from[k] == '\n'} << k;
+      zeros |= uint64_t{from[k] == '\0'} << k;
+    }
+  }
+#endif
+}
+
+// Copies `length` bytes of `text` to `copy` and fills the masks (length / 64 + 1 words each).
+void CopyAndFindLineEnds(const char* text, char* copy, size_t length, LineEndMasks masks) {
+  size_t block = 0;
+  for (; 64 * block + 64 <= length; ++block) {
+    CopyBlock(text + 64 * block, copy + 64 * block, masks.feeds[block], masks.zeros[block]);
+  }
+  uint64_t feeds = 0;
+  uint64_t zeros = 0;
+  for (size_t i = 64 * block; i < length; ++i) {
+    copy[i] = text[i];
+    feeds |= uint64_t{text[i] == '\n'} << (i - 64 * block);
+    zeros |= uint64_t{text[i] == '\0'} << (i - 64 * block);
+  }
+  masks.feeds[block] = feeds;
+  masks.zeros[block] = zeros;
 }
 
 // --- repeat counts ------------------------------------------------------------------------------------------------
-
-uint64_t HashName(std::string_view name) {
-  uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
-  size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, name.data() + i, sizeof word);
-    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-  }
-  if (i < name.size()) {
-    uint64_t word = 0;
-    std::memcpy(&word, name.data() + i, name.size() - i);
-    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-  }
-  return h ^ (h >> 29);
-}
 
 // How often each trimmed name occurred so far in one text: an open-addressing table of views into the text, on
 // the stack for the usual few dozen names and moved into the arena when an export has more.
@@ -240,10 +275,10 @@ class NameCounts {
   static constexpr size_t kInlineSlots = 128;
 
   static Entry* Find(Entry* slots, size_t mask, std::string_view name) {
-    for (size_t i = HashName(name) & mask;; i = (i + 1) & mask) {
+    for (size_t i = QuickNameHash(name) & mask;; i = (i + 1) & mask) {
       Entry& entry = slots[i];
       if (entry.name == nullptr) return &entry;
-      if (entry.size == name.size() && std::memcmp(entry.name, name.data(), name.size()) == 0) return &entry;
+      if (SameName({entry.name, entry.size}, name)) return &entry;
     }
   }
 
@@ -274,7 +309,7 @@ enum class ParseState { Start, AfterSeparator, AfterName, InBody, AfterClose };
 // takes at least a separator and a name line); more blocks follow when an export needs them.
 size_t FirstBlockBytes(uint32_t length) {
   const size_t items = length / 32 + 4;
-  return size_t{length} + 16 + items * (sizeof(IndicationNode) + sizeof(IndicationValue) + 32);
+  return size_t{length} + 16 + 2 * (length / 64 + 1) * sizeof(uint64_t) + items * (sizeof(IndicationNode) + sizeof(IndicationValue) + 32);
 }
 
 class Parser {
@@ -410,6 +445,30 @@ class Parser {
   ParseState state_ = ParseState::Start;
 };
 
+// Feeds every line of `copy` to the parser, zeroing each line's end byte in `text` and in `copy`; false when a line
+// breaks the format. A line ends at a zero byte or at a line feed that is not followed by another one (the first of
+// two line feeds stays in the line).
+bool ParseLines(Parser& parser, char* text, char* copy, size_t length, LineEndMasks masks) {
+  size_t lineStart = 0;
+  const size_t blocks = length / 64 + 1;
+  for (size_t block = 0; block < blocks; ++block) {
+    const uint64_t feeds = masks.feeds[block];
+    const uint64_t nextFeeds = block + 1 < blocks ? masks.feeds[block + 1] : 0;
+    const uint64_t feedFollows = (feeds >> 1) | (nextFeeds << 63);
+    for (uint64_t ends = (feeds & ~feedFollows) | masks.zeros[block]; ends != 0; ends &= ends - 1) {
+      const unsigned k = static_cast<unsigned>(std::countr_zero(ends));
+      const size_t i = 64 * block + k;
+      const bool feedEnded = ((feeds >> k) & 1) != 0;
+      text[i] = '\0';
+      copy[i] = '\0';
+      const std::string_view line(copy + lineStart, i - lineStart);
+      lineStart = i + 1;
+      if (!parser.Line(line, feedEnded)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void FreeIndicationList(IndicationNode* first) {
@@ -451,21 +510,16 @@ IndicationNode* ParseIndication(char* text, uint32_t length) {
   IndicationArena* arena = IndicationArena::Create(FirstBlockBytes(length));
   // The list reads its names and values in its own copy of the text, so it never depends on the caller's buffer.
   char* copy = arena->AllocateText(size_t{length} + 1);
-  std::memcpy(copy, text, length);
   copy[length] = '\0';
+  const size_t blocks = size_t{length} / 64 + 1;
+  auto* maskWords = static_cast<uint64_t*>(arena->Allocate(2 * blocks * sizeof(uint64_t)));
+  const LineEndMasks masks{maskWords, maskWords + blocks};
+  CopyAndFindLineEnds(text, copy, length, masks);
 
   Parser parser(*arena);
-  size_t lineStart = 0;
-  for (size_t i = FindLineEnd(copy, 0, length); i < length; i = FindLineEnd(copy, i + 1, length)) {
-    const bool feedEnded = copy[i] == '\n';
-    text[i] = '\0';
-    copy[i] = '\0';
-    const std::string_view line(copy + lineStart, i - lineStart);
-    lineStart = i + 1;
-    if (!parser.Line(line, feedEnded)) {
-      IndicationArena::Destroy(arena);
-      return nullptr;
-    }
+  if (!ParseLines(parser, text, copy, length, masks)) {
+    IndicationArena::Destroy(arena);
+    return nullptr;
   }
   IndicationNode* first = parser.First();
   if (first == nullptr) {

@@ -49,6 +49,7 @@ class IndicationText {
   const char* end() const { return data_ + size_; }
   std::string_view view() const { return {data_, size_}; }
   operator std::string_view() const { return view(); }
+  // A copy, for code that keeps names as strings; hot paths read view() instead.
   operator std::string() const { return std::string(view()); }
   bool starts_with(std::string_view prefix) const { return view().starts_with(prefix); }
   bool ends_with(std::string_view suffix) const { return view().ends_with(suffix); }
@@ -104,8 +105,9 @@ struct IndicationNode {
   IndicationValuePtr value;
   int32_t depthDelta = 0;  // +1 per "children are {" of this item, -1 per "}" counted against it
   IndicationNode* next = nullptr;
-  // Set on the first node of a parsed list: the arena that holds every node of the list. Null for nodes made with
-  // new, which are deleted one by one.
+  // Set on the first node of a parsed list: the arena that holds every node of the list, freed whole without running
+  // the nodes' destructors (so a parsed node is given no owned text or heap value). Null for nodes made with new,
+  // which are deleted one by one.
   IndicationArena* arena = nullptr;
 };
 

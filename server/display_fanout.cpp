@@ -121,7 +121,7 @@ void DisplayFanOut::HandleDisplayExport(const PacketHeader& header, uint8_t* dat
 int DisplayFanOut::RenderIntoDisplayBuffer(int plane, const PacketHeader& header, const IndicationNode* list) {
   // The screen is rendered once per export, into the zeroed packet that every client who wants it receives, and
   // shown from there.
-  std::fill(clientScreen_.begin(), clientScreen_.end(), uint8_t{0});
+  std::fill_n(clientScreen_.begin(), kScreenPacketSize, uint8_t{0});  // only these bytes are drawn and sent
   uint8_t* area = clientScreen_.data() + kPacketHeaderSize;
   if (plane == PlaneType::A10C && header.device == kCduDevice) {
     // An export without a first name leaves the shown screen as it was.

@@ -1,7 +1,9 @@
-// Latency of the main road over loopback: one script datagram in, the packet out at 8 registered phones.
+// Latency of the main road over loopback: one script datagram in, the packet out at the registered phones.
 // Each sample sends one line from a script socket to the server core's UdpServer and waits until every phone has
-// read its whole packet. The same run measures the loopback UDP round trip (send, echo, receive) for comparison.
-// Reported as counters: p50 and p99 in microseconds, for the first and for the last of the 8 phones.
+// read its whole packet. The same run measures the loopback UDP round trip (send, echo, receive) for comparison,
+// and BM_ExportPathVsFloor sets the road of a CDU export against the floor of the system calls it needs: a UDP send
+// and receive of the same line, then a TCP send and receive of the 508-byte packet, all in one thread.
+// Reported as counters: p50 and p99 in microseconds, for the first and for the last phone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,9 +49,10 @@ void SendLine(SocketHandle socket, const std::string& line, uint16_t port) {
                {kLoopbackAddress, port});
 }
 
-// The server core with 8 phones registered for the plane and device, the script connected and the plane current.
+// The server core with `phoneCount` phones registered for the plane and device, the script connected and the plane
+// current.
 struct Road {
-  Road(int plane, int device) {
+  Road(int plane, int device, int phoneCount = kPhones) {
     InitWinsock();
     InitDisplayLock();
     ServerCoreOptions options;
@@ -59,7 +62,7 @@ struct Road {
     ok = core->Start();
     script = CreateUdpSocket();
     BindSocket(script, {kLoopbackAddress, 0});
-    for (int i = 0; i < kPhones; ++i) {
+    for (int i = 0; i < phoneCount; ++i) {
       phones.push_back(ConnectWithTimeout("127.0.0.1", core->TcpPort(), 5));
       PacketHeader header;
       InitPacketHeader(header);
@@ -198,7 +201,99 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
   state.counters["p99_us"] = Percentile(samples, 0.99);
 }
 
+// The system calls of the road made in one thread, with nothing in between: the script line sent and received over
+// UDP, then the 508-byte packet sent and received over a connected TCP pair.
+class SyscallFloor {
+ public:
+  SyscallFloor() {
+    InitWinsock();
+    from_ = CreateUdpSocket();
+    to_ = CreateUdpSocket();
+    BindSocket(from_, {kLoopbackAddress, 0});
+    BindSocket(to_, {kLoopbackAddress, 0});
+    toEnd_ = LocalEndpoint(to_).value_or(Ipv4Endpoint{});
+    SocketHandle listening = CreateTcpSocket();
+    BindSocket(listening, {kLoopbackAddress, 0});
+    ListenSocket(listening, 1);
+    const uint16_t port = LocalEndpoint(listening).value_or(Ipv4Endpoint{}).port;
+    phone_ = ConnectWithTimeout("127.0.0.1", port, 5);
+    if (WaitReadable(listening, 5000) == WaitResult::Ready) server_ = AcceptSocket(listening);
+    CloseSocket(listening);
+  }
+  ~SyscallFloor() {
+    CloseSocketPlain(from_);
+    CloseSocketPlain(to_);
+    CloseSocket(phone_);
+    CloseSocket(server_);
+  }
+  bool ok() const { return server_ != kInvalidSocket && phone_ != kInvalidSocket; }
+
+  // One sample in microseconds, or a negative number when a call failed.
+  double Sample(const std::string& line, size_t packetSize) {
+    const auto start = Clock::now();
+    if (SendDatagram(from_, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()), toEnd_) < 0) {
+      return -1;
+    }
+    Ipv4Endpoint sender;
+    if (ReceiveDatagram(to_, datagram_.data(), static_cast<int>(datagram_.size()), sender) < 0) return -1;
+    if (SendBytes(server_, packet_.data(), static_cast<int>(packetSize)) != static_cast<int>(packetSize)) return -1;
+    for (size_t got = 0; got < packetSize;) {
+      const int count = ReceiveBytes(phone_, packet_.data(), static_cast<int>(packetSize - got));
+      if (count <= 0) return -1;
+      got += static_cast<size_t>(count);
+    }
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  }
+
+ private:
+  SocketHandle from_ = kInvalidSocket;
+  SocketHandle to_ = kInvalidSocket;
+  Ipv4Endpoint toEnd_;
+  SocketHandle server_ = kInvalidSocket;
+  SocketHandle phone_ = kInvalidSocket;
+  std::vector<uint8_t> datagram_ = std::vector<uint8_t>(65536);
+  std::vector<uint8_t> packet_ = std::vector<uint8_t>(4096);
+};
+
+// The A-10C CDU export of the simulated cockpit through the real ServerCore to state.range(0) phones, its samples
+// taken in turn with the floor's, so both see the same machine.
+void BM_ExportPathVsFloor(benchmark::State& state) {
+  const int phoneCount = static_cast<int>(state.range(0));
+  const std::string page =
+      testing::ReadTextFile(std::string(KESTRUNE_SOURCE_DIR) + "/tools/simcockpit/displays/a10c_cdu_waypt.txt");
+  Road road(2, 3, phoneCount);
+  SyscallFloor floor;
+  if (!road.ok || !floor.ok()) {
+    state.SkipWithError("the sockets did not start");
+    return;
+  }
+  const std::string line = testing::DcsLine(2, 2, 3, page);
+  std::vector<double> floorSamples, first, last;
+  for (auto _ : state) {
+    for (int i = 0; i < kSamples; ++i) {
+      const double floorUs = floor.Sample(line, kScreenPacketSize);
+      double f = 0, l = 0;
+      if (floorUs < 0 || !road.Sample(line, kScreenPacketSize, f, l)) {
+        state.SkipWithError("a packet went missing");
+        return;
+      }
+      floorSamples.push_back(floorUs);
+      first.push_back(f);
+      last.push_back(l);
+    }
+  }
+  const double floorP50 = Percentile(floorSamples, 0.50);
+  const double floorP99 = Percentile(floorSamples, 0.99);
+  state.counters["floor_p50_us"] = floorP50;
+  state.counters["floor_p99_us"] = floorP99;
+  Report(state, first, last);
+  state.counters["ratio_p50"] = Percentile(first, 0.50) / floorP50;
+  state.counters["ratio_p99"] = Percentile(first, 0.99) / floorP99;
+  if (phoneCount > 1) state.counters["last_vs_first_p50"] = Percentile(last, 0.50) / Percentile(first, 0.50);
+}
+
 BENCHMARK(BM_LoopbackRoundTrip)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPathVsFloor)->Arg(1)->Arg(8)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValuesTo8Phones)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CduExportTo8Phones)->Iterations(5)->Unit(benchmark::kMillisecond);
 

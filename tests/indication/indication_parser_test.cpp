@@ -220,5 +220,50 @@ TEST(ParseIndication, RealCduDumpParsesIntoItsItems) {
   EXPECT_NE(std::find(names.begin(), names.end(), "3.LowerLeftCornerCDU"), names.end());
 }
 
+TEST(ParseIndication, ListKeepsItsOwnTextsAfterTheBufferChanges) {
+  std::string text = Lines({kSep, "  Alpha \r", "one", "children are {", "two", kSep, "Alpha", "x"});
+  IndicationList list = ParseIndicationList(text.data(), static_cast<uint32_t>(text.size()));
+  std::fill(text.begin(), text.end(), '#');
+  EXPECT_EQ(Describe(list.get()), "Alpha=one\ntwo/2/3 | 2.Alpha=x/1/1");
+  // Every name and value ends in a zero byte, for readers that take them as C strings.
+  for (const IndicationNode* n = list.get(); n != nullptr; n = n->next) {
+    EXPECT_EQ(n->name.c_str()[n->name.size()], '\0');
+    if (n->value) {
+      EXPECT_EQ(n->value->text.c_str()[n->value->text.size()], '\0');
+    }
+  }
+}
+
+TEST(ParseIndication, ExportLargerThanOneArenaBlockKeepsEveryItem) {
+  // Short items (more than the first block expects) and one value of many lines split by openers.
+  std::string text;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "N" + std::to_string(i % 1000);
+    text += "----\n" + name + "\n";
+    if (!expected.empty()) expected += " | ";
+    expected += (i >= 1000 ? std::to_string(i / 1000 + 1) + "." : "") + name;
+  }
+  text += "----\nLong\n";
+  std::string longValue;
+  for (int i = 0; i < 2000; ++i) {
+    text += (i % 2 == 0 ? "children are {\n" : "") + std::string("v\n");
+    longValue += (i > 0 ? "\nv" : "v");
+  }
+  IndicationList list = ParseIndicationList(text.data(), static_cast<uint32_t>(text.size()));
+  ASSERT_TRUE(list);
+  std::string names;
+  const IndicationNode* longItem = list.get();
+  for (; longItem->next != nullptr; longItem = longItem->next) {
+    if (!names.empty()) names += " | ";
+    names += longItem->name;
+  }
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(longItem->name, "Long");
+  ASSERT_TRUE(longItem->value);
+  EXPECT_EQ(longItem->value->text, longValue);
+  EXPECT_EQ(longItem->value->lineCount, 2000);
+}
+
 }  // namespace
 }  // namespace kestrune
