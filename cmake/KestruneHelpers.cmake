@@ -54,6 +54,15 @@ endfunction()
 # each other's ports. Tests that run in a network namespace of their own do not need it.
 set(KESTRUNE_PORT_RANGE_LOCK server_ports_9100_9110)
 
+# The CTest resource lock of every suite that shows windows under wine: they share one X display, where another
+# suite's window can take the keyboard focus, a pointer move can reach a window that holds the mouse capture, and a
+# window on top changes what a screen capture reads.
+if(KESTRUNE_WIN32)
+  set(KESTRUNE_DISPLAY_LOCK x_display)
+else()
+  set(KESTRUNE_DISPLAY_LOCK "")
+endif()
+
 # kestrune_test(<name> SOURCES ... [DEPS ...] [TIMEOUT s] [LABELS ...] [RESOURCE_LOCK ...])
 # One GoogleTest executable per module folder, registered as one ctest test.
 # The test's working directory is its fixture folder, tests/<module>/data, when it exists.
