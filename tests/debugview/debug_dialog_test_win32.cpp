@@ -183,7 +183,9 @@ TEST_F(DebugViewWin, DialogFillsFromExportsSendsLinesAndFindsNamesInTheHexView) 
   EXPECT_EQ(::IsDlgButtonChecked(dialog.Handle(), IDC_DEBUG_DEVICE_7), static_cast<UINT>(BST_UNCHECKED));
   const HWND edit = dialog.Item(IDC_DEBUG_SEND_TEXT);
   ::SetWindowTextW(edit, L"dcsworld,2,0,1,8,1");
+  ::SetForegroundWindow(dialog.Handle());
   ::SetFocus(edit);
+  ASSERT_EQ(::GetFocus(), edit);  // Enter sends only from the focused edit
   ::PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
   ASSERT_TRUE(PumpUntil([&] { return script.Lines().size() == 5; }, dialog.Handle()));
   EXPECT_EQ(script.Lines(), (std::vector<std::string>{"dcsworld,2,0,2,7,1,3,1,1", "dcsworld,2,0,2,7,1,3,1,0",
