@@ -31,7 +31,7 @@ std::vector<uint8_t> BuildFramePacket(uint16_t device, std::span<const uint8_t> 
 
 CaptureWanted NarrowWanted(CaptureWanted registered, const CaptureSettings& settings, int64_t plane) {
   const UseDefaultViewports& defaults = settings.useDefaults;
-  const bool rightDefault = plane == kPlaneFA18C ? (defaults.rightMfcd != 0 || defaults.centerMfcd != 0)
+  const bool rightDefault = plane == PlaneType::FA18C ? (defaults.rightMfcd != 0 || defaults.centerMfcd != 0)
                                                  : defaults.rightMfcd != 0;
   return {registered.mfcd1 && settings.mfcd1On != 0 && defaults.leftMfcd != 0,
           registered.mfcd2 && settings.mfcd2On != 0 && rightDefault};

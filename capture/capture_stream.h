@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "indication/display_identification.h"
 #include "net/packet_header.h"
+#include "net/udp_server.h"
 #include "simsetup/float_rect.h"
 #include "simsetup/monitor_data.h"
 
@@ -36,10 +38,8 @@ inline constexpr int kCaptureViewport2 = 102;
 inline constexpr uint16_t kFrameDeviceMfcd1 = 1;
 inline constexpr uint16_t kFrameDeviceMfcd2 = 2;
 
-// The plane whose right MFCD may also be the CENTER_MFCD viewport.
-inline constexpr int64_t kPlaneFA18C = 1;
-// UdpServer's link state "sending".
-inline constexpr int kLinkSending = 1;
+// The link state the gate asks for, as a number.
+inline constexpr int kLinkSending = static_cast<int>(LinkState::Sending);
 
 int ClampCaptureRate(int rate);
 // The clock's period for a clamped rate: 1000 / rate milliseconds, truncated.
