@@ -14,7 +14,6 @@ namespace kestrune {
 namespace {
 
 constexpr COLORREF kLabelColor = 0x400078;
-constexpr DWORD kListStyles = LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
 constexpr UINT kWarningCaption = 186;
 constexpr UINT kOkText = 192;
 constexpr UINT kCancelText = 193;
@@ -106,7 +105,7 @@ bool CDialogAdvancedOptions::OnInitDialog() {
   for (size_t column = 0; column < std::size(kColumns); ++column) {
     list_.InsertColumn(static_cast<int>(column), ui::LoadText(kColumns[column].first), kColumns[column].second);
   }
-  list_.SetExtendedStyle(kListStyles);
+  list_.SetExtendedStyle(ui::kReportListStyles);
   if (owner_ != nullptr) {
     for (const CustomViewportItem& item : owner_->CustomViewports()) {
       const int row = list_.InsertItem(list_.ItemCount(), L"");

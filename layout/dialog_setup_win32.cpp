@@ -15,7 +15,6 @@ constexpr UINT kHelpTimer = 1005;
 constexpr UINT_PTR kHelpToolId = 1024;
 constexpr COLORREF kRedText = 0x0000FF;
 constexpr COLORREF kBlueFace = 0xFF0000;
-constexpr DWORD kListStyles = LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
 
 // Texts of the string table.
 constexpr UINT kNameTitle = 137;
@@ -123,10 +122,10 @@ bool CDialogSetup::OnInitDialog() {
   monitorList_.InsertColumn(1, ui::LoadText(kNameTitle), ScaleByPrimaryDpi(130));
   monitorList_.InsertColumn(2, ui::LoadText(kPrimaryTitle), 80);
   monitorList_.InsertColumn(3, ui::LoadText(kPositionTitle), 300);
-  monitorList_.SetExtendedStyle(kListStyles);
+  monitorList_.SetExtendedStyle(ui::kReportListStyles);
   panelList_.InsertColumn(0, ui::LoadText(kNameTitle), 100);
   panelList_.InsertColumn(1, ui::LoadText(kPositionTitle), 300);
-  panelList_.SetExtendedStyle(kListStyles);
+  panelList_.SetExtendedStyle(ui::kReportListStyles);
 
   FillMonitorList();
 

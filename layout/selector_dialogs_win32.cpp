@@ -18,7 +18,6 @@ constexpr UINT kNoticeCaption = 191;
 constexpr int kTileIconSize = 48;
 constexpr int kTileWidth = 500;
 constexpr int kTileLines = 3;
-constexpr DWORD kListStyles = LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
 
 }  // namespace
 
@@ -55,7 +54,7 @@ bool CDialogSelector::OnInitDialog() {
     list_.InsertColumn(static_cast<int>(column), ui::Widen(kSelectorColumns[column].title),
                        kSelectorColumns[column].width);
   }
-  list_.SetExtendedStyle(kListStyles);
+  list_.SetExtendedStyle(ui::kReportListStyles);
   list_.SetView(LV_VIEW_TILE);
   if (images != nullptr) list_.SetImageList(images, LVSIL_NORMAL);
   list_.SetTileView(kTileWidth, kTileLines);

@@ -31,7 +31,6 @@ constexpr UINT kColumnInstalledPath = 145;
 constexpr UINT kWarningCaption = 186;
 constexpr UINT kNoInstallationText = 206;
 
-constexpr DWORD kListStyles = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 // Where the discovery packets go. With KESTRUNE_DISCOVERY=loopback in the environment (the GUI tests, the demo
@@ -197,7 +196,7 @@ void CKestruneDlg::SetUpLists() {
   for (ui::ListView* list : {&statusList_, &adapterList_, &clientList_, static_cast<ui::ListView*>(&installedList_)}) {
     const LONG_PTR style = ::GetWindowLongPtrW(list->Handle(), GWL_STYLE);
     ::SetWindowLongPtrW(list->Handle(), GWL_STYLE, style | LVS_SHAREIMAGELISTS);
-    list->SetExtendedStyle(kListStyles);
+    list->SetExtendedStyle(ui::kReportListStyles);
   }
   statusImages_.LoadBitmap(IDB_STATUS_IMAGES, 16, ILC_COLOR24, 10, 10, kMagenta);
   adapterImages_.LoadBitmap(IDB_ADAPTER_IMAGES, 16, ILC_COLOR24, 11, 11, kMagenta);

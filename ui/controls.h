@@ -37,6 +37,11 @@ class ImageList {
   HIMAGELIST list_ = nullptr;
 };
 
+// The extended styles of every report list of the program: grid lines, whole-row selection, info tips and
+// double-buffered drawing.
+inline constexpr DWORD kReportListStyles =
+    LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER;
+
 class ListView : public Wnd {
  public:
   int InsertColumn(int column, std::wstring_view title, int width, int format = LVCFMT_LEFT);
