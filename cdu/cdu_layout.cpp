@@ -46,6 +46,16 @@ bool NameIsOneOf(const CduNames& names, std::string_view name) {
   return false;
 }
 
+// name.starts_with(prefix) for the tables' short prefixes, compared in place: every item tries the common block's
+// prefix entry, and a library call per item costs more than the few bytes it compares.
+bool StartsWith(std::string_view name, std::string_view prefix) {
+  if (name.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (name[i] != prefix[i]) return false;
+  }
+  return true;
+}
+
 bool VarIndexValid(int var) { return var >= 0 && var < kCduPageVarCount; }
 
 bool ConditionHolds(const CduCondition& when, const IndicationNode& previous, const LayoutState& state) {
@@ -133,10 +143,10 @@ bool CduMatcherMatches(const CduMatcher& matcher, std::string_view name) {
     case CduMatchKind::kNames:
       return NameIsOneOf(matcher.names, name);
     case CduMatchKind::kPrefix:
-      return name.starts_with(matcher.names[0]);
+      return StartsWith(name, matcher.names[0]);
     case CduMatchKind::kPrefixThenDigit: {
       std::string_view prefix = matcher.names[0];
-      if (!name.starts_with(prefix) || name.size() <= prefix.size()) return false;
+      if (!StartsWith(name, prefix) || name.size() <= prefix.size()) return false;
       char next = name[prefix.size()];
       return next >= matcher.digitLow && next <= matcher.digitHigh;
     }
@@ -187,7 +197,7 @@ class LayoutIndex {
   // The first entry that takes `item` (after `previous`, in `state`), or null.
   const CduEntry* Take(const IndicationNode& item, const IndicationNode& previous, const LayoutState& state) const {
     const std::string_view name = item.name;
-    const uint32_t found = names_.Find(name);
+    const uint32_t found = names_.Find(name, item.name.NameHash());
     const Range range = found != NameIndex::kNotFound ? ranges_[found] : Range{};
     const uint16_t* named = candidates_.data() + range.first;
     const uint16_t* namedEnd = named + range.count;

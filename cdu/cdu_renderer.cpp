@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cdu/cdu_layout.h"
 #include "cdu/cdu_pages.h"
@@ -167,6 +169,18 @@ int RenderWindPair(const CduPageLayout& page1, const CduPageLayout& page2, const
   return 0;
 }
 
+// The dispatcher's titles by name, built once: the title item finds its page without comparing its name with
+// every title.
+const CduTitle* FindTitle(const IndicationText& name) {
+  static const NameIndex titles = [] {
+    std::vector<std::pair<std::string_view, uint32_t>> names;
+    for (uint32_t i = 0; i < std::size(kCduTitles); ++i) names.emplace_back(kCduTitles[i].title, i);
+    return NameIndex(names);
+  }();
+  const uint32_t found = titles.Find(name, name.NameHash());
+  return found != NameIndex::kNotFound ? &kCduTitles[found] : nullptr;
+}
+
 bool IsAtoiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
@@ -207,11 +221,10 @@ int RenderCduScreen(const PacketHeader& /*header: the page is chosen from the it
   const IndicationNode* titleItem = list->next;
   if (titleItem == nullptr) return 0;
 
+  const CduTitle* title = FindTitle(titleItem->name);
+  if (title == nullptr) return 0;
   DisplayLockGuard lock;
-  for (const CduTitle& title : kCduTitles) {
-    if (SameName(title.title, titleItem->name)) return RunTitle(title, titleItem, screen);
-  }
-  return 0;
+  return RunTitle(*title, titleItem, screen);
 }
 
 int RenderCduScreenShared(const PacketHeader& header, const IndicationNode* list, CduScreen& shared) {

@@ -38,12 +38,6 @@ void EncodeCduScreen(const CduScreen& screen, std::span<uint8_t, kCduScreenBytes
   }
 }
 
-int CduValueBytes(const IndicationNode* item) {
-  if (item == nullptr || !item->value) return 0;
-  size_t bytes = std::min<size_t>(item->value->length, item->value->text.size());
-  return static_cast<int>(std::min<size_t>(bytes, static_cast<size_t>(INT32_MAX)));
-}
-
 int CountValueChars(const IndicationNode* item) {
   if (item == nullptr || !item->value) return 0;
   return WalkCells(item->value->text, CduValueBytes(item), [](int, uint16_t) {});
@@ -53,9 +47,11 @@ void PlaceCduText(int row, int column, const IndicationNode* item, CduScreen& sc
   if (item == nullptr || !item->value) return;
   if (row < 0 || row >= kCduRows) return;
   if (column < 0 || column >= kCduColumns) return;
-  if (CountValueChars(item) > kCduColumns - column) return;
+  const int bytes = CduValueBytes(item);
+  // A value has no more cells than bytes, so one that fits by its bytes needs no count first.
+  if (bytes > kCduColumns - column && CountValueChars(item) > kCduColumns - column) return;
   auto& cells = screen.cells[static_cast<size_t>(row)];
-  WalkCells(item->value->text, CduValueBytes(item), [&](int k, uint16_t value) {
+  WalkCells(item->value->text, bytes, [&](int k, uint16_t value) {
     if (value != ' ') cells[static_cast<size_t>(column + k)] = value;
   });
 }

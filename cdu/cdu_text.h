@@ -1,12 +1,20 @@
 #pragma once
 // Measuring and placing one exported value in the CDU screen.
+#include <algorithm>
+#include <cstdint>
+
 #include "cdu/cdu_screen.h"
 #include "indication/indication.h"
 
 namespace kestrune {
 
 // Byte length of the item's value text; 0 when the item or its value is absent. Never more than the text holds.
-int CduValueBytes(const IndicationNode* item);
+// Inline: the layout engine asks for it several times per item.
+inline int CduValueBytes(const IndicationNode* item) {
+  if (item == nullptr || !item->value) return 0;
+  const size_t bytes = std::min<size_t>(item->value->length, item->value->text.size());
+  return static_cast<int>(std::min<size_t>(bytes, static_cast<size_t>(INT32_MAX)));
+}
 
 // Number of cells the item's value fills: one per byte, except that a byte of 0x80 or more takes the byte after
 // it into the same cell (a lead byte that is the last byte counts as one). 0 when the item or its value is absent.

@@ -41,9 +41,9 @@ const NameIndex* IndexOf(const DedPage& page) {
   return found != indexes.end() ? &found->second : nullptr;
 }
 
-const DedEntry* FindEntry(const DedPage& page, const NameIndex* index, std::string_view name) {
+const DedEntry* FindEntry(const DedPage& page, const NameIndex* index, const IndicationText& name) {
   if (index == nullptr) return FindEntryByWalk(page, name);
-  const uint32_t found = index->Find(name);
+  const uint32_t found = index->Find(name, name.NameHash());
   return found != NameIndex::kNotFound ? &page.entries[found] : nullptr;
 }
 

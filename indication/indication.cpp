@@ -36,6 +36,7 @@ void IndicationText::CopyFrom(std::string_view text) {
   data_ = copy;
   size_ = static_cast<uint32_t>(text.size());
   owned_ = true;
+  hash_ = 0;
 }
 
 void IndicationText::Release() {
@@ -43,12 +44,14 @@ void IndicationText::Release() {
   data_ = "";
   size_ = 0;
   owned_ = false;
+  hash_ = 0;
 }
 
 void IndicationText::Swap(IndicationText& other) noexcept {
   std::swap(data_, other.data_);
   std::swap(size_, other.size_);
   std::swap(owned_, other.owned_);
+  std::swap(hash_, other.hash_);
 }
 
 std::ostream& operator<<(std::ostream& out, const IndicationText& text) {
@@ -257,9 +260,10 @@ class NameCounts {
  public:
   explicit NameCounts(IndicationArena& arena) : arena_(arena) {}
 
-  // Counts one more occurrence of `name` and returns the new count (1 the first time).
-  uint32_t Add(std::string_view name) {
-    Entry* entry = Find(slots_, mask_, name);
+  // Counts one more occurrence of `name`, whose QuickNameHash is `hash`, and returns the new count (1 the first
+  // time).
+  uint32_t Add(std::string_view name, uint64_t hash) {
+    Entry* entry = Find(slots_, hash & mask_, mask_, name);
     if (entry->name != nullptr) return ++entry->count;
     *entry = {name.data(), static_cast<uint32_t>(name.size()), 1};
     if (++used_ * 2 > mask_ + 1) Grow();
@@ -274,8 +278,8 @@ class NameCounts {
   };
   static constexpr size_t kInlineSlots = 128;
 
-  static Entry* Find(Entry* slots, size_t mask, std::string_view name) {
-    for (size_t i = QuickNameHash(name) & mask;; i = (i + 1) & mask) {
+  static Entry* Find(Entry* slots, size_t start, size_t mask, std::string_view name) {
+    for (size_t i = start;; i = (i + 1) & mask) {
       Entry& entry = slots[i];
       if (entry.name == nullptr) return &entry;
       if (SameName({entry.name, entry.size}, name)) return &entry;
@@ -288,7 +292,9 @@ class NameCounts {
     std::fill(slots, slots + slotCount, Entry{nullptr, 0, 0});
     for (size_t i = 0; i <= mask_; ++i) {
       const Entry& entry = slots_[i];
-      if (entry.name != nullptr) *Find(slots, slotCount - 1, {entry.name, entry.size}) = entry;
+      if (entry.name == nullptr) continue;
+      const std::string_view name(entry.name, entry.size);
+      *Find(slots, QuickNameHash(name) & (slotCount - 1), slotCount - 1, name) = entry;
     }
     slots_ = slots;
     mask_ = slotCount - 1;
@@ -361,12 +367,14 @@ class Parser {
  private:
   void AddNode(std::string_view line) {
     const std::string_view trimmed = Trim(line);
-    const uint32_t count = counts_.Add(trimmed);
+    const uint64_t hash = QuickNameHash(trimmed);
+    const uint32_t count = counts_.Add(trimmed, hash);
     auto* node = arena_.New<IndicationNode>();
     if (count == 1) {
-      // The name stays where it is in the copy; the byte after it becomes its end.
+      // The name stays where it is in the copy; the byte after it becomes its end. Its hash goes with it, so that
+      // the renderers' lookups need not compute it again.
       const_cast<char*>(trimmed.data())[trimmed.size()] = '\0';
-      node->name = IndicationText::Borrow(trimmed.data(), static_cast<uint32_t>(trimmed.size()));
+      node->name = IndicationText::Borrow(trimmed.data(), static_cast<uint32_t>(trimmed.size()), hash);
     } else {
       node->name = PrefixedName(count, trimmed);
     }

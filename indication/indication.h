@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "indication/name_index.h"
+
 namespace kestrune {
 
 // The text of a name or a value, always followed by a zero byte (so c_str() is safe). A parsed list borrows it from
@@ -32,12 +34,17 @@ class IndicationText {
   IndicationText& operator=(std::string_view text);
 
   // A text that is not copied: `zeroEnded[size]` must be a zero byte, and the bytes must outlive the text.
-  static IndicationText Borrow(const char* zeroEnded, uint32_t size) {
+  // `hash`, when not 0, is QuickNameHash of the text, which the parser has already computed for every name.
+  static IndicationText Borrow(const char* zeroEnded, uint32_t size, uint64_t hash = 0) {
     IndicationText text;
     text.data_ = zeroEnded;
     text.size_ = size;
+    text.hash_ = hash;
     return text;
   }
+
+  // QuickNameHash of the text: the one the parser kept, or computed now.
+  uint64_t NameHash() const { return hash_ != 0 ? hash_ : QuickNameHash(view()); }
 
   const char* data() const { return data_; }
   const char* c_str() const { return data_; }
@@ -78,6 +85,7 @@ class IndicationText {
   const char* data_ = "";
   uint32_t size_ = 0;
   bool owned_ = false;
+  uint64_t hash_ = 0;  // 0: not kept
 };
 
 // The value lines of one item, untrimmed, joined by single line feeds.

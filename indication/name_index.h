@@ -16,17 +16,43 @@ inline uint64_t LoadNameWord(const char* at) {
   return word;
 }
 
-// A hash of a name's length and of its first and last eight bytes (its bytes one by one when it is shorter). The
-// names of one export or one table differ there; a collision only costs a comparison.
-inline uint64_t QuickNameHash(std::string_view name) {
-  uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
-  if (name.size() >= 8) {
-    h = (h ^ LoadNameWord(name.data())) * 0xFF51AFD7ED558CCDull;
-    h = (h ^ LoadNameWord(name.data() + name.size() - 8)) * 0xC4CEB9FE1A85EC53ull;
-  } else {
-    for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-  }
+inline uint64_t LoadNameHalfWord(const char* at) {
+  uint32_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The full 128-bit product of a and b folded to 64 bits: one multiplication that mixes every bit into every bit.
+inline uint64_t FoldedProduct(uint64_t a, uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+#else
+  const uint64_t h = (a ^ (b * 0xC4CEB9FE1A85EC53ull)) * 0xFF51AFD7ED558CCDull;
   return h ^ (h >> 29);
+#endif
+}
+
+// A hash of a name's length and of its first and last bytes (eight of each, four of each for a shorter name, three
+// bytes for the shortest). The names of one export or one table differ there; a collision only costs a comparison.
+// Loads whose length depends on the name's, and one multiplication, keep it short: every item of every export is
+// hashed once.
+inline uint64_t QuickNameHash(std::string_view name) {
+  const char* at = name.data();
+  const size_t n = name.size();
+  uint64_t first = 0;
+  uint64_t last = 0;
+  if (n >= 8) {
+    first = LoadNameWord(at);
+    last = LoadNameWord(at + n - 8);
+  } else if (n >= 4) {
+    first = LoadNameHalfWord(at);
+    last = LoadNameHalfWord(at + n - 4);
+  } else if (n > 0) {
+    first = static_cast<unsigned char>(at[0]) | uint64_t{static_cast<unsigned char>(at[n / 2])} << 8;
+    last = static_cast<unsigned char>(at[n - 1]);
+  }
+  return FoldedProduct(first ^ 0x9E3779B97F4A7C15ull, last ^ (n * 0xA0761D6478BD642Full) ^ 0xE7037ED1A0B428DBull);
 }
 
 // a == b for names: the first and last eight bytes are compared in place, and only the middle of a longer name
@@ -55,9 +81,11 @@ class NameIndex {
   explicit NameIndex(std::span<const std::pair<std::string_view, uint32_t>> names);
 
   // The number of `name`, or kNotFound.
-  uint32_t Find(std::string_view name) const {
+  uint32_t Find(std::string_view name) const { return Find(name, QuickNameHash(name)); }
+  // The same, with QuickNameHash(name) already known.
+  uint32_t Find(std::string_view name, uint64_t hash) const {
     if (slots_.empty()) return kNotFound;
-    for (size_t i = QuickNameHash(name) & mask_;; i = (i + 1) & mask_) {
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& slot = slots_[i];
       if (slot.number == kNotFound) return kNotFound;
       if (SameName(slot.name, name)) return slot.number;

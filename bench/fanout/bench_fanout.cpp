@@ -60,6 +60,7 @@ struct Road {
     options.runTimers = false;
     core = std::make_unique<ServerCore>(std::move(options));
     ok = core->Start();
+    udpPort = core->UdpPort();  // asked once: the question is a system call of its own
     script = CreateUdpSocket();
     BindSocket(script, {kLoopbackAddress, 0});
     for (int i = 0; i < phoneCount; ++i) {
@@ -79,7 +80,7 @@ struct Road {
     std::string ping = "dcsworld,2,0,1,8,";
     AppendInt(ping, plane);
     ping += ",0,0";
-    SendLine(script, ping, core->UdpPort());
+    SendLine(script, ping, udpPort);
     // The connection and the plane change send lines to the script and status bytes to the phones.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     core->Udp().SetLinkState(LinkState::Sending);
@@ -104,7 +105,7 @@ struct Road {
   // One sample: microseconds until the first and until the last phone has read the whole packet.
   bool Sample(const std::string& line, size_t packetSize, double& first, double& last) {
     const auto start = Clock::now();
-    SendLine(script, line, core->UdpPort());
+    SendLine(script, line, udpPort);
     for (size_t i = 0; i < phones.size(); ++i) {
       if (!ReadExactly(phones[i], packetSize)) return false;
       const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -115,6 +116,7 @@ struct Road {
   }
 
   std::unique_ptr<ServerCore> core;
+  uint16_t udpPort = 0;
   SocketHandle script = kInvalidSocket;
   std::vector<SocketHandle> phones;
   bool ok = false;
