@@ -87,6 +87,9 @@ bool SendAll(SocketHandle socket, const uint8_t* data, size_t length);
 // Socket options used by the servers.
 bool SetNonBlocking(SocketHandle socket, bool nonBlocking);
 bool SetSendTimeout(SocketHandle socket, int timeoutMs);
+// Bounds each blocking receive. After such a time-out Windows leaves a stream socket in an undefined state: use it
+// only where the time-out ends the socket's use (tests and benchmarks waiting for an answer).
+bool SetReceiveTimeout(SocketHandle socket, int timeoutMs);
 bool SetNoDelay(SocketHandle socket, bool on);
 bool SetBroadcast(SocketHandle socket, bool on);
 

@@ -159,6 +159,13 @@ bool SetSendTimeout(SocketHandle socket, int timeoutMs) {
   return setsockopt(Fd(socket), SOL_SOCKET, SO_SNDTIMEO, &time, sizeof time) == 0;
 }
 
+bool SetReceiveTimeout(SocketHandle socket, int timeoutMs) {
+  timeval time{};
+  time.tv_sec = timeoutMs / 1000;
+  time.tv_usec = (timeoutMs % 1000) * 1000;
+  return setsockopt(Fd(socket), SOL_SOCKET, SO_RCVTIMEO, &time, sizeof time) == 0;
+}
+
 bool SetNoDelay(SocketHandle socket, bool on) { return SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0); }
 
 bool SetBroadcast(SocketHandle socket, bool on) { return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, on ? 1 : 0); }

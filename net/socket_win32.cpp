@@ -156,6 +156,11 @@ bool SetSendTimeout(SocketHandle socket, int timeoutMs) {
   return setsockopt(Native(socket), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&time), sizeof time) == 0;
 }
 
+bool SetReceiveTimeout(SocketHandle socket, int timeoutMs) {
+  const DWORD time = static_cast<DWORD>(timeoutMs);
+  return setsockopt(Native(socket), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&time), sizeof time) == 0;
+}
+
 bool SetNoDelay(SocketHandle socket, bool on) { return SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0); }
 
 bool SetBroadcast(SocketHandle socket, bool on) { return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, on ? 1 : 0); }

@@ -33,10 +33,11 @@ double Percentile(std::vector<double> samples, double fraction) {
   return samples[at];
 }
 
+// Reads `count` bytes from a phone socket. The phones read the way the floor reads, with a plain blocking receive
+// (bounded by the socket's receive time-out), so that the comparison measures the server and not the reader.
 bool ReadExactly(SocketHandle socket, size_t count) {
   uint8_t buffer[4096];
   while (count > 0) {
-    if (WaitReadable(socket, 5000) != WaitResult::Ready) return false;
     const int got = ReceiveBytes(socket, buffer, static_cast<int>(std::min(count, sizeof buffer)));
     if (got <= 0) return false;
     count -= static_cast<size_t>(got);
@@ -65,6 +66,7 @@ struct Road {
     BindSocket(script, {kLoopbackAddress, 0});
     for (int i = 0; i < phoneCount; ++i) {
       phones.push_back(ConnectWithTimeout("127.0.0.1", core->TcpPort(), 5));
+      SetReceiveTimeout(phones.back(), 5000);
       PacketHeader header;
       InitPacketHeader(header);
       header.source = Source::Client;
@@ -221,6 +223,9 @@ class SyscallFloor {
     phone_ = ConnectWithTimeout("127.0.0.1", port, 5);
     if (WaitReadable(listening, 5000) == WaitResult::Ready) server_ = AcceptSocket(listening);
     CloseSocket(listening);
+    // A lost datagram or packet ends the sample as a failure instead of hanging it.
+    SetReceiveTimeout(to_, 5000);
+    SetReceiveTimeout(phone_, 5000);
   }
   ~SyscallFloor() {
     CloseSocketPlain(from_);
