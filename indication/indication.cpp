@@ -36,7 +36,6 @@ void IndicationText::CopyFrom(std::string_view text) {
   data_ = copy;
   size_ = static_cast<uint32_t>(text.size());
   owned_ = true;
-  hash_ = 0;
 }
 
 void IndicationText::Release() {

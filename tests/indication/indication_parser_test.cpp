@@ -234,6 +234,21 @@ TEST(ParseIndication, ListKeepsItsOwnTextsAfterTheBufferChanges) {
   }
 }
 
+TEST(ParseIndication, EveryNameHashIsTheHashOfItsName) {
+  // Names of every length class of the hash (short, four to seven bytes, eight and more) and a repeat.
+  std::string text = Lines({kSep, "EL", kSep, "ANNMAN", kSep, "WAYPTIdent1", kSep, "EL"});
+  IndicationList list = ParseIndicationList(text.data(), static_cast<uint32_t>(text.size()));
+  ASSERT_EQ(CountIndicationNodes(list.get()), 4u);
+  for (const IndicationNode* n = list.get(); n != nullptr; n = n->next) {
+    EXPECT_EQ(n->name.NameHash(), QuickNameHash(n->name.view())) << n->name;
+  }
+  // A name moved out keeps its hash; given a new text, it does not keep the old one.
+  IndicationText kept = std::move(list->next->name);
+  EXPECT_EQ(kept.NameHash(), QuickNameHash("ANNMAN"));
+  kept = std::string_view("ANNX");
+  EXPECT_EQ(kept.NameHash(), QuickNameHash("ANNX"));
+}
+
 TEST(ParseIndication, ExportLargerThanOneArenaBlockKeepsEveryItem) {
   // Short items (more than the first block expects) and one value of many lines split by openers.
   std::string text;
