@@ -117,6 +117,7 @@ class KestruneProgram : public ProgramTest {
     HWND main = nullptr;
     int tcpPort = 0;   // the client server
     int linkPort = 0;  // the simulator link
+    bool simulatorRunning = false;  // the DCS.exe stand-in started
   };
   // Starts the program until both servers are open, with a process named DCS.exe beside it: the window
   // evaluates the simulator link (and forwards values) only while that process runs.
@@ -126,7 +127,10 @@ class KestruneProgram : public ProgramTest {
     if (serving.main == nullptr) return serving;
     serving.tcpPort = WaitForClientServerPort(serving.main);
     WaitUntil([&] { return (serving.linkPort = LinkPortOf(program.id)) != 0; }, kWaitMs);
-    if (auto simulator = Start(kSimulatorStandIn)) started_.push_back(*simulator);
+    if (auto simulator = Start(kSimulatorStandIn)) {
+      started_.push_back(*simulator);
+      serving.simulatorRunning = true;
+    }
     return serving;
   }
 };
@@ -262,8 +266,9 @@ TEST_F(KestruneProgram, AnnouncesItsPortAndTellsConnectedPhonesItIsClosing) {
 
 TEST_F(KestruneProgram, EndsInBoundedTimeWhileAPhoneIsStalledAndTheOtherGetsTheClosingPacket) {
   Program program;
-  const auto [main, tcpPort, linkPort] = StartServing(program);
+  const auto [main, tcpPort, linkPort, simulatorRunning] = StartServing(program);
   ASSERT_TRUE(main != nullptr && tcpPort != 0 && linkPort != 0);
+  ASSERT_TRUE(simulatorRunning);
 
   // One phone never reads and keeps a small receive buffer; the other reads everything.
   const SOCKET stalled = ConnectPhone(tcpPort);
@@ -338,8 +343,9 @@ TEST_F(KestruneProgram, ServesTheExportScriptsScreensToRegisteredPhones) {
   using kestrune::testing::Packet;
   using kestrune::testing::TestPhone;
   Program program;
-  const auto [main, tcpPort, linkPort] = StartServing(program);
+  const auto [main, tcpPort, linkPort, simulatorRunning] = StartServing(program);
   ASSERT_TRUE(main != nullptr && tcpPort != 0 && linkPort != 0);
+  ASSERT_TRUE(simulatorRunning);
 
   TestPhone cdu(static_cast<uint16_t>(tcpPort));
   TestPhone ded(static_cast<uint16_t>(tcpPort));
@@ -374,7 +380,11 @@ TEST_F(KestruneProgram, ServesTheExportScriptsScreensToRegisteredPhones) {
     const auto values = run.phone->WaitFor([&](const Packet& p) {
       return p.header.dataType == DataType::Values && p.header.planeId == run.plane;
     });
-    EXPECT_TRUE(values.has_value());
+    // Values go out only while the window's watch sees the link sending; its row tells what the watch saw.
+    EXPECT_TRUE(values.has_value()) << "simulator row: " << [&] {
+      const auto rows = ReadListView(::GetDlgItem(main, 1000), 3);
+      return rows.size() > 4 ? rows[4][1] + L" / " + rows[4][2] : std::wstring(L"(none)");
+    }();
     EXPECT_TRUE(cockpit.Wait(20000));
   }
 
