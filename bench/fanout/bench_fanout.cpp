@@ -2,7 +2,7 @@
 // Each sample sends one line from a script socket to the server core's UdpServer and waits until every phone has
 // read its whole packet. The same run measures the loopback UDP round trip (send, echo, receive) for comparison,
 // and BM_ExportPathVsFloor sets the road of a CDU export against the floor of the system calls it needs: a UDP send
-// and receive of the same line, then a TCP send and receive of the 508-byte packet, all in one thread.
+// and receive of the same line, then a TCP send and receive of the 508-byte packet for each phone, all in one thread.
 // Reported as counters: p50 and p99 in microseconds, for the first and for the last phone.
 #include <benchmark/benchmark.h>
 
@@ -206,97 +206,116 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
 }
 
 // The system calls of the road made in one thread, with nothing in between: the script line sent and received over
-// UDP, then the 508-byte packet sent and received over a connected TCP pair.
+// UDP, then the 508-byte packet sent and received over each of `pairCount` connected TCP pairs in turn. With more
+// than one pair its first and last times are what serial sends alone cost this machine, without the server.
 class SyscallFloor {
  public:
-  SyscallFloor() {
+  explicit SyscallFloor(int pairCount) {
     InitWinsock();
     from_ = CreateUdpSocket();
     to_ = CreateUdpSocket();
     BindSocket(from_, {kLoopbackAddress, 0});
     BindSocket(to_, {kLoopbackAddress, 0});
     toEnd_ = LocalEndpoint(to_).value_or(Ipv4Endpoint{});
-    SocketHandle listening = CreateTcpSocket();
-    BindSocket(listening, {kLoopbackAddress, 0});
-    ListenSocket(listening, 1);
-    const uint16_t port = LocalEndpoint(listening).value_or(Ipv4Endpoint{}).port;
-    phone_ = ConnectWithTimeout("127.0.0.1", port, 5);
-    if (WaitReadable(listening, 5000) == WaitResult::Ready) server_ = AcceptSocket(listening);
-    CloseSocket(listening);
     // A lost datagram or packet ends the sample as a failure instead of hanging it.
     SetReceiveTimeout(to_, 5000);
-    SetReceiveTimeout(phone_, 5000);
+    SocketHandle listening = CreateTcpSocket();
+    BindSocket(listening, {kLoopbackAddress, 0});
+    ListenSocket(listening, pairCount);
+    const uint16_t port = LocalEndpoint(listening).value_or(Ipv4Endpoint{}).port;
+    for (int i = 0; i < pairCount; ++i) {
+      Pair pair;
+      pair.phone = ConnectWithTimeout("127.0.0.1", port, 5);
+      if (WaitReadable(listening, 5000) == WaitResult::Ready) pair.server = AcceptSocket(listening);
+      SetReceiveTimeout(pair.phone, 5000);
+      pairs_.push_back(pair);
+    }
+    CloseSocket(listening);
   }
   ~SyscallFloor() {
     CloseSocketPlain(from_);
     CloseSocketPlain(to_);
-    CloseSocket(phone_);
-    CloseSocket(server_);
+    for (Pair& pair : pairs_) {
+      CloseSocket(pair.phone);
+      CloseSocket(pair.server);
+    }
   }
-  bool ok() const { return server_ != kInvalidSocket && phone_ != kInvalidSocket; }
+  bool ok() const {
+    return std::all_of(pairs_.begin(), pairs_.end(),
+                       [](const Pair& pair) { return pair.server != kInvalidSocket && pair.phone != kInvalidSocket; });
+  }
 
-  // One sample in microseconds, or a negative number when a call failed.
-  double Sample(const std::string& line, size_t packetSize) {
+  // One sample: microseconds until the first and until the last pair has its packet; false when a call failed.
+  bool Sample(const std::string& line, size_t packetSize, double& first, double& last) {
     const auto start = Clock::now();
     if (SendDatagram(from_, reinterpret_cast<const uint8_t*>(line.data()), static_cast<int>(line.size()), toEnd_) < 0) {
-      return -1;
+      return false;
     }
     Ipv4Endpoint sender;
-    if (ReceiveDatagram(to_, datagram_.data(), static_cast<int>(datagram_.size()), sender) < 0) return -1;
-    if (SendBytes(server_, packet_.data(), static_cast<int>(packetSize)) != static_cast<int>(packetSize)) return -1;
-    for (size_t got = 0; got < packetSize;) {
-      const int count = ReceiveBytes(phone_, packet_.data(), static_cast<int>(packetSize - got));
-      if (count <= 0) return -1;
-      got += static_cast<size_t>(count);
+    if (ReceiveDatagram(to_, datagram_.data(), static_cast<int>(datagram_.size()), sender) < 0) return false;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+      const int size = static_cast<int>(packetSize);
+      if (SendBytes(pairs_[i].server, packet_.data(), size) != size) return false;
+      if (!ReadExactly(pairs_[i].phone, packetSize)) return false;
+      const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      if (i == 0) first = us;
+      last = us;
     }
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    return true;
   }
 
  private:
+  struct Pair {
+    SocketHandle server = kInvalidSocket;
+    SocketHandle phone = kInvalidSocket;
+  };
   SocketHandle from_ = kInvalidSocket;
   SocketHandle to_ = kInvalidSocket;
   Ipv4Endpoint toEnd_;
-  SocketHandle server_ = kInvalidSocket;
-  SocketHandle phone_ = kInvalidSocket;
+  std::vector<Pair> pairs_;
   std::vector<uint8_t> datagram_ = std::vector<uint8_t>(65536);
   std::vector<uint8_t> packet_ = std::vector<uint8_t>(4096);
 };
 
 // The A-10C CDU export of the simulated cockpit through the real ServerCore to state.range(0) phones, its samples
-// taken in turn with the floor's, so both see the same machine.
+// taken in turn with the floor's (as many TCP pairs as phones), so both see the same machine.
 void BM_ExportPathVsFloor(benchmark::State& state) {
   const int phoneCount = static_cast<int>(state.range(0));
   const std::string page =
       testing::ReadTextFile(std::string(KESTRUNE_SOURCE_DIR) + "/tools/simcockpit/displays/a10c_cdu_waypt.txt");
   Road road(2, 3, phoneCount);
-  SyscallFloor floor;
+  SyscallFloor floor(phoneCount);
   if (!road.ok || !floor.ok()) {
     state.SkipWithError("the sockets did not start");
     return;
   }
   const std::string line = testing::DcsLine(2, 2, 3, page);
-  std::vector<double> floorSamples, first, last;
+  std::vector<double> floorFirst, floorLast, first, last;
   for (auto _ : state) {
     for (int i = 0; i < kSamples; ++i) {
-      const double floorUs = floor.Sample(line, kScreenPacketSize);
-      double f = 0, l = 0;
-      if (floorUs < 0 || !road.Sample(line, kScreenPacketSize, f, l)) {
+      double ff = 0, fl = 0, f = 0, l = 0;
+      if (!floor.Sample(line, kScreenPacketSize, ff, fl) || !road.Sample(line, kScreenPacketSize, f, l)) {
         state.SkipWithError("a packet went missing");
         return;
       }
-      floorSamples.push_back(floorUs);
+      floorFirst.push_back(ff);
+      floorLast.push_back(fl);
       first.push_back(f);
       last.push_back(l);
     }
   }
-  const double floorP50 = Percentile(floorSamples, 0.50);
-  const double floorP99 = Percentile(floorSamples, 0.99);
+  const double floorP50 = Percentile(floorFirst, 0.50);
+  const double floorP99 = Percentile(floorFirst, 0.99);
   state.counters["floor_p50_us"] = floorP50;
   state.counters["floor_p99_us"] = floorP99;
   Report(state, first, last);
   state.counters["ratio_p50"] = Percentile(first, 0.50) / floorP50;
   state.counters["ratio_p99"] = Percentile(first, 0.99) / floorP99;
-  if (phoneCount > 1) state.counters["last_vs_first_p50"] = Percentile(last, 0.50) / Percentile(first, 0.50);
+  if (phoneCount > 1) {
+    state.counters["last_vs_first_p50"] = Percentile(last, 0.50) / Percentile(first, 0.50);
+    state.counters["floor_last_p50_us"] = Percentile(floorLast, 0.50);
+    state.counters["floor_last_vs_first_p50"] = Percentile(floorLast, 0.50) / floorP50;
+  }
 }
 
 BENCHMARK(BM_LoopbackRoundTrip)->Iterations(5)->Unit(benchmark::kMillisecond);
