@@ -189,11 +189,18 @@ TEST_F(ExportSettingsWindow, GearOpensTheDialogAndOkWritesTheSimulatorFiles) {
   ASSERT_TRUE(Click(dialog, kSetupOk));
   ASSERT_TRUE(WaitForGone(dialog));
 
+  // The OK branch writes the monitor-setup Lua file, then the monitor data file (which the installation pass at start
+  // does not write), then options.lua: once the data file is there the Lua file is the new one.
+  // The monitor data file: its marker, then the layout block with its size field 100.
+  std::string data;
+  ASSERT_TRUE(WaitUntil([&] { return (data = ReadWholeFile(standIn.MonitorDataPath())).size() >= 348u; }, kWaitMs))
+      << data.size() << " bytes";
+  EXPECT_EQ(data.substr(0, 24), "Tuvo DCS Monitor Script#");
+  EXPECT_EQ(data.substr(24, 4), std::string("\x64\0\0\0", 4));
+
   // The monitor-setup Lua file places MFCD 1 where the panel list showed it, relative to the simulator area
   // (whole pixels; the list rounds where the file truncates, so each may differ by one).
-  std::string lua;
-  ASSERT_TRUE(WaitUntil([&] { return (lua = ReadWholeFile(standIn.MonitorLuaPath())).find("LEFT_MFCD =") != std::string::npos; },
-                        kWaitMs));
+  const std::string lua = ReadWholeFile(standIn.MonitorLuaPath());
   long x = 0, y = 0, width = 0, height = 0;
   const size_t block = lua.find("LEFT_MFCD =\n{\n");
   ASSERT_NE(block, std::string::npos) << lua;
@@ -206,14 +213,12 @@ TEST_F(ExportSettingsWindow, GearOpensTheDialogAndOkWritesTheSimulatorFiles) {
   EXPECT_LE(std::labs(width - mfcd1->width), 1);
   EXPECT_LE(std::labs(height - mfcd1->height), 1);
 
-  // The monitor data file: its marker, then the layout block with its size field 100.
-  const std::string data = ReadWholeFile(standIn.MonitorDataPath());
-  ASSERT_GE(data.size(), 348u);
-  EXPECT_EQ(data.substr(0, 24), "Tuvo DCS Monitor Script#");
-  EXPECT_EQ(data.substr(24, 4), std::string("\x64\0\0\0", 4));
   // options.lua has the simulator area's size; Export.lua loads the export script first.
-  const std::string options = ReadWholeFile(standIn.tree.optionsPath);
-  EXPECT_NE(options.find("[\"width\"] = " + std::to_string(simulator->width) + ","), std::string::npos) << options;
+  const std::string widthLine = "[\"width\"] = " + std::to_string(simulator->width) + ",";
+  std::string options;
+  EXPECT_TRUE(WaitUntil(
+      [&] { return (options = ReadWholeFile(standIn.tree.optionsPath)).find(widthLine) != std::string::npos; }, kWaitMs))
+      << options;
   EXPECT_NE(options.find("[\"height\"] = " + std::to_string(simulator->height) + ","), std::string::npos);
   EXPECT_EQ(ReadWholeFile(standIn.ExportLuaPath()).rfind(kLoadingLine, 0), 0u);
 
