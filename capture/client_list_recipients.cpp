@@ -14,8 +14,8 @@ CaptureWanted ClientListCaptureRecipients::Registered(int64_t plane) {
 }
 
 void ClientListCaptureRecipients::SendFrame(int64_t plane, int viewport, std::span<const uint8_t> packet) {
-  // Under the lock a record cannot go away while it is sent to; a client that does not take the frame within
-  // the send time-out is closed by its record, so it holds the others up once at most.
+  // Under the lock a record cannot go away while its sender takes the frame; the sender never waits for the
+  // phone, so the lock is held only for the hand-over.
   auto clients = clients_.Lock();
   for (ClientRecord& record : clients) {
     if (record.planeId == plane && record.HasDevice(viewport) && !record.IsClosing()) record.Send(packet);

@@ -1,7 +1,7 @@
 #pragma once
 // The capture stream's recipients over the server's client list: clients are chosen under the client-list lock,
-// and each frame goes out through the client record's own send (serialised per client, one whole write, a send
-// time-out that closes a stalled client), like every other packet of the server.
+// and each frame is handed to the client record's sender like every other packet of the server. The hand-over
+// never waits for a phone: a frame that a slow phone has not started yet is replaced by the next one.
 #include "capture/capture_stream.h"
 #include "server/client_list.h"
 

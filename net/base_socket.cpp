@@ -251,6 +251,8 @@ void IBaseSocket::ConnectionLoop(SocketHandle client, void* userData, Connection
         break;
       }
       const int count = ReceiveBytes(client, buffer.data(), kReceiveBufferSize);
+      // A client socket may be non-blocking (its sends never wait): a wake-up without data is no end.
+      if (count < 0 && IsWouldBlockError(LastSocketError())) continue;
       if (count <= 0) break;
       if (!OnReceive(client, &userData, buffer.data(), count, nullptr)) break;
     }

@@ -46,6 +46,9 @@ int LastSocketError();
 // True when the code means "address already in use".
 bool IsAddressInUseError(int errorCode);
 
+// True when the code means that a call on a non-blocking socket would have had to wait (nothing happened).
+bool IsWouldBlockError(int errorCode);
+
 // A new IPv4 socket, or kInvalidSocket (LastSocketError tells why).
 SocketHandle CreateTcpSocket();
 SocketHandle CreateUdpSocket();
@@ -71,6 +74,9 @@ enum class WaitResult { Ready, TimedOut, Failed };
 
 // Waits until the socket is readable (data, a datagram, a connection to accept, or the peer's close).
 WaitResult WaitReadable(SocketHandle socket, int timeoutMs);
+// Waits until a send on the stream socket can take bytes again, or the connection has failed (a send then
+// reports the error).
+WaitResult WaitWritable(SocketHandle socket, int timeoutMs);
 
 // recv / recvfrom of at most `capacity` bytes. The count received, 0 when a stream peer closed, negative on error.
 int ReceiveBytes(SocketHandle socket, uint8_t* buffer, int capacity);
@@ -91,6 +97,9 @@ bool SetSendTimeout(SocketHandle socket, int timeoutMs);
 // only where the time-out ends the socket's use (tests and benchmarks waiting for an answer).
 bool SetReceiveTimeout(SocketHandle socket, int timeoutMs);
 bool SetNoDelay(SocketHandle socket, bool on);
+// The system's buffer sizes of a socket (tests and benchmarks use small ones to stand for a slow network).
+bool SetSendBufferSize(SocketHandle socket, int bytes);
+bool SetReceiveBufferSize(SocketHandle socket, int bytes);
 bool SetBroadcast(SocketHandle socket, bool on);
 
 // Non-blocking connect: started, already connected, or failed.

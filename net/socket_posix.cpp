@@ -71,6 +71,8 @@ int LastSocketError() { return errno; }
 
 bool IsAddressInUseError(int errorCode) { return errorCode == EADDRINUSE; }
 
+bool IsWouldBlockError(int errorCode) { return errorCode == EAGAIN || errorCode == EWOULDBLOCK; }
+
 SocketHandle CreateTcpSocket() { return Handle(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP)); }
 
 SocketHandle CreateUdpSocket() { return Handle(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP)); }
@@ -104,6 +106,8 @@ SocketHandle AcceptSocket(SocketHandle listening) {
 }
 
 WaitResult WaitReadable(SocketHandle socket, int timeoutMs) { return WaitFor(socket, POLLIN, timeoutMs); }
+
+WaitResult WaitWritable(SocketHandle socket, int timeoutMs) { return WaitFor(socket, POLLOUT, timeoutMs); }
 
 int ReceiveBytes(SocketHandle socket, uint8_t* buffer, int capacity) {
   ssize_t count;
@@ -167,6 +171,12 @@ bool SetReceiveTimeout(SocketHandle socket, int timeoutMs) {
 }
 
 bool SetNoDelay(SocketHandle socket, bool on) { return SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0); }
+
+bool SetSendBufferSize(SocketHandle socket, int bytes) { return SetIntOption(socket, SOL_SOCKET, SO_SNDBUF, bytes); }
+
+bool SetReceiveBufferSize(SocketHandle socket, int bytes) {
+  return SetIntOption(socket, SOL_SOCKET, SO_RCVBUF, bytes);
+}
 
 bool SetBroadcast(SocketHandle socket, bool on) { return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, on ? 1 : 0); }
 

@@ -39,6 +39,19 @@ bool SetIntOption(SocketHandle socket, int level, int name, int value) {
 std::atomic<bool> winsockStarted{false};
 std::mutex winsockStartLock;
 
+// Waits until the socket is writable or has failed: Winsock reports a failed connection in the exception set, not
+// as writable. select's result: SOCKET_ERROR, 0 after the time-out, above 0 otherwise.
+int SelectWritableOrFailed(SocketHandle socket, int timeoutMs) {
+  fd_set writable;
+  fd_set failed;
+  FD_ZERO(&writable);
+  FD_ZERO(&failed);
+  FD_SET(Native(socket), &writable);
+  FD_SET(Native(socket), &failed);
+  timeval time{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+  return select(0, nullptr, &writable, &failed, &time);
+}
+
 }  // namespace
 
 bool InitWinsock() {
@@ -79,6 +92,8 @@ int LastSocketError() { return WSAGetLastError(); }
 
 bool IsAddressInUseError(int errorCode) { return errorCode == WSAEADDRINUSE || errorCode == WSAEACCES; }
 
+bool IsWouldBlockError(int errorCode) { return errorCode == WSAEWOULDBLOCK; }
+
 SocketHandle CreateTcpSocket() { return Handle(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)); }
 
 SocketHandle CreateUdpSocket() { return Handle(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)); }
@@ -117,6 +132,12 @@ WaitResult WaitReadable(SocketHandle socket, int timeoutMs) {
   FD_SET(Native(socket), &readable);
   timeval time{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
   const int result = select(0, &readable, nullptr, nullptr, &time);
+  if (result == SOCKET_ERROR) return WaitResult::Failed;
+  return result == 0 ? WaitResult::TimedOut : WaitResult::Ready;
+}
+
+WaitResult WaitWritable(SocketHandle socket, int timeoutMs) {
+  const int result = SelectWritableOrFailed(socket, timeoutMs);
   if (result == SOCKET_ERROR) return WaitResult::Failed;
   return result == 0 ? WaitResult::TimedOut : WaitResult::Ready;
 }
@@ -163,6 +184,12 @@ bool SetReceiveTimeout(SocketHandle socket, int timeoutMs) {
 
 bool SetNoDelay(SocketHandle socket, bool on) { return SetIntOption(socket, IPPROTO_TCP, TCP_NODELAY, on ? 1 : 0); }
 
+bool SetSendBufferSize(SocketHandle socket, int bytes) { return SetIntOption(socket, SOL_SOCKET, SO_SNDBUF, bytes); }
+
+bool SetReceiveBufferSize(SocketHandle socket, int bytes) {
+  return SetIntOption(socket, SOL_SOCKET, SO_RCVBUF, bytes);
+}
+
 bool SetBroadcast(SocketHandle socket, bool on) { return SetIntOption(socket, SOL_SOCKET, SO_BROADCAST, on ? 1 : 0); }
 
 ConnectStart StartConnect(SocketHandle socket, const Ipv4Endpoint& remote) {
@@ -174,16 +201,8 @@ ConnectStart StartConnect(SocketHandle socket, const Ipv4Endpoint& remote) {
 }
 
 WaitResult WaitConnected(SocketHandle socket, int timeoutMs) {
-  // Winsock reports a failed connect in the exception set, not as writable; watching both ends the wait at once
-  // on a refusal instead of after the whole time-out.
-  fd_set writable;
-  fd_set failed;
-  FD_ZERO(&writable);
-  FD_ZERO(&failed);
-  FD_SET(Native(socket), &writable);
-  FD_SET(Native(socket), &failed);
-  timeval time{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-  const int result = select(0, nullptr, &writable, &failed, &time);
+  // Watching the exception set too ends the wait at once on a refusal instead of after the whole time-out.
+  const int result = SelectWritableOrFailed(socket, timeoutMs);
   if (result == SOCKET_ERROR) return WaitResult::Failed;
   if (result == 0) return WaitResult::TimedOut;
   int error = 0;

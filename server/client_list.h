@@ -6,11 +6,8 @@
 // clients, and every walk of the fan-out, sends included. The display lock is taken only inside this lock, never
 // the other way round.
 //
-// Sends to one client are serialised by its send lock and go out whole: a packet is one buffer, written until
-// every byte is out or the send time-out has passed. A client whose send fails, times out or is short is closed:
-// its connection is shut down, its connection thread sees the peer gone and ends it, and no further packet is sent
-// to it meanwhile. One slow client therefore holds a walk up for at most one time-out.
-#include <atomic>
+// Sends go through each record's ClientSender (server/client_sender.h): a send hands the packet over and returns
+// at once, so a walk never waits for a client, however slowly it reads.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -21,22 +18,21 @@
 
 #include "net/packet_header.h"
 #include "net/socket_api.h"
+#include "server/client_sender.h"
 
 namespace kestrune {
-
-// The longest a send to one client may take before the client is closed.
-inline constexpr int kClientSendTimeoutMs = 2000;
 
 // The registry's answer to a device list that is too long (the record keeps its new plane and no devices).
 inline constexpr size_t kMaxDeviceListLength = 512;
 
 class ClientRecord {
  public:
-  ClientRecord(SocketHandle socket, int sendTimeoutMs) : socket(socket), sendTimeoutMs_(sendTimeoutMs) {}
+  ClientRecord(SocketHandle socket, ClientSendLimits limits) : socket(socket), sender_(socket, limits) {}
   ClientRecord(const ClientRecord&) = delete;
   ClientRecord& operator=(const ClientRecord&) = delete;
 
-  // The client's connection; the key of the record. The record does not own it: the connection thread does.
+  // The client's connection; the key of the record. The record does not own it: the connection thread does, and
+  // it removes the record before it closes the socket.
   const SocketHandle socket;
   // The plane the client registered; 0 when none.
   int32_t planeId = 0;
@@ -45,25 +41,24 @@ class ClientRecord {
 
   bool HasDevice(int32_t device) const { return devices.contains(device); }
 
-  // Sends one whole packet. False when the client is closing, or when the send failed, timed out or was short;
-  // the client is then closed.
-  bool Send(std::span<const uint8_t> packet);
-  // Sends a header and its payload as one write.
-  bool Send(const PacketHeader& header, std::span<const uint8_t> payload);
+  // Hands one whole packet to the client's sender; never waits for the client. False when the client is closing
+  // or was closed by this packet.
+  bool Send(std::span<const uint8_t> packet) { return sender_.Send(packet); }
+  // The connection's last packet: nothing is sent after it.
+  bool SendLast(std::span<const uint8_t> packet) { return sender_.SendLast(packet); }
+  // True when every packet handed over has gone to the system (or the client is closing).
+  bool IsIdle() const { return sender_.IsIdle(); }
+  size_t QueuedBytes() const { return sender_.QueuedBytes(); }
 
   // Shuts the connection down; its connection thread then ends it. Nothing more is sent to it.
-  void CloseConnection();
-  bool IsClosing() const { return closing_.load(); }
+  void CloseConnection() { sender_.Close(); }
+  bool IsClosing() const { return sender_.IsClosing(); }
 
   // Bytes of a packet that has not arrived whole yet. Used only by the client's own connection thread.
   std::vector<uint8_t> reassembly;
 
  private:
-  bool SendWhole(std::span<const uint8_t> packet);
-
-  const int sendTimeoutMs_;
-  std::mutex sendLock_;
-  std::atomic<bool> closing_{false};
+  ClientSender sender_;
 };
 
 class ClientList {
@@ -75,8 +70,11 @@ class ClientList {
 
     // Appends a record with the socket, plane 0 and no devices.
     ClientRecord& AddClient(SocketHandle socket);
-    // Erases the first record with the socket, if any.
-    void RemoveClient(SocketHandle socket);
+    // Takes the first record with the socket, if any, out of the list. The caller lets the result go after it
+    // has released the lock: ending a record waits for its writer.
+    std::list<ClientRecord> TakeClient(SocketHandle socket);
+    // True when no record has packets waiting to be sent.
+    bool AllIdle() const;
     // Sets the client's plane and devices from a registration packet (header and data); 0 for a device list of
     // 512 bytes or more, else 1.
     int RegisterClientDevices(SocketHandle socket, const PacketHeader& header, std::span<const uint8_t> data);
@@ -91,13 +89,15 @@ class ClientList {
     ClientList& list_;
   };
 
-  explicit ClientList(int sendTimeoutMs = kClientSendTimeoutMs) : sendTimeoutMs_(sendTimeoutMs) {}
+  explicit ClientList(ClientSendLimits limits = {}) : limits_(limits) {}
+  // A list whose clients have their own send time-out (tests use short ones).
+  explicit ClientList(int sendTimeoutMs) : limits_{.timeoutMs = sendTimeoutMs} {}
 
   // Takes the client-list lock.
   Locked Lock() { return Locked(*this); }
 
  private:
-  const int sendTimeoutMs_;
+  const ClientSendLimits limits_;
   std::mutex lock_;
   std::list<ClientRecord> records_;  // a list, so a record stays where it is while others come and go
 };

@@ -10,6 +10,7 @@ ClientRegistry::ClientRegistry(UdpServer& scriptLink, const CurrentPlane& curren
 
 void ClientRegistry::ConfigureSocket(SocketHandle client) {
   SetNoDelay(client, true);
+  // Sends go through the record's non-blocking sender; the time-out still bounds any blocking send on the socket.
   SetSendTimeout(client, kClientSendTimeoutMs);
 }
 
@@ -26,8 +27,12 @@ int ClientRegistry::OnClientAccepted(SocketHandle client) {
 
 int ClientRegistry::OnClientClosed(SocketHandle client) {
   rows_.RemoveRow(client);
-  ClientList::Locked clients = clients_.Lock();
-  clients.RemoveClient(client);
+  std::list<ClientRecord> gone;
+  {
+    ClientList::Locked clients = clients_.Lock();
+    gone = clients.TakeClient(client);
+  }
+  // The record ends here, outside the lock, so the walks never wait for its writer to stop.
   return 0;
 }
 

@@ -9,8 +9,9 @@
 //
 // Threads: OnDcsData, OnDcsConnected and OnPlaneChanged run on the simulator link's datagram thread; OnDcsPaused,
 // OnDcsResumed and OnDcsDisconnected on whoever evaluates the link state; OnPlaneChanged also on the Falcon BMS
-// reader's thread. Every walk of the clients holds the client-list lock, sends included; the renderers take the
-// display lock inside it, never the other way round.
+// reader's thread. Every walk of the clients holds the client-list lock; a send only hands the packet to the
+// client's sender, so no walk waits for a client. The display lock is never held while the client-list lock is
+// taken.
 #include <array>
 #include <atomic>
 #include <cstdint>

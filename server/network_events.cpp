@@ -31,10 +31,15 @@ int NetworkEvents::OnClientClosed(SocketHandle client) {
 }
 
 void NetworkEvents::SendClosingPackets() {
-  // A client that does not read holds the walk up for at most one send time-out and is then closed.
+  // The closing packet goes behind whatever still waits for each client, and nothing is queued after it.
   const auto packet = MakeClosingPacket();
   auto clients = registry_.Clients().Lock();
-  for (ClientRecord& client : clients) client.Send(packet);
+  for (ClientRecord& client : clients) client.SendLast(packet);
+}
+
+bool NetworkEvents::AllClientsIdle() {
+  auto clients = registry_.Clients().Lock();
+  return clients.AllIdle();
 }
 
 }  // namespace kestrune

@@ -47,9 +47,12 @@ class NetworkEvents final : public INetworkHandler {
 
   // The client-list refresh of the 1.5-second timer: greys idle rows, drops rows of connections that have gone.
   int RefreshClientList() { return HandlersEnabled() ? registry_.RefreshClientList() : 0; }
-  // Sends every connected client the 28-byte closing packet while its socket is still open. Runs at shutdown,
-  // before the client server stops.
+  // Hands every connected client the 28-byte closing packet as its last packet, while its socket is still open.
+  // Runs at shutdown, before the client server stops.
   void SendClosingPackets();
+  // True when no client has packets waiting: everything handed over has gone to the system, or the client has
+  // been closed.
+  bool AllClientsIdle();
   // The one switch of every handler; off at shutdown.
   void SetHandlersEnabled(bool enabled) { enabled_.store(enabled); }
   bool HandlersEnabled() const { return enabled_.load(); }

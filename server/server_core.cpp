@@ -60,9 +60,17 @@ void ServerCore::Stop() {
   StopTimers();
   udp_.Close(kCloseWaitSeconds);
   events_.SendClosingPackets();
+  WaitForClientsIdle();
   Pause(kClosingPauseMs);  // time for the clients to read the closing packet
   tcp_.Close(kCloseWaitSeconds);
   if (discovery_) discovery_->Close(0);
+}
+
+void ServerCore::WaitForClientsIdle() {
+  // Each client's writer finishes what waits, closing packet last, or closes a client that stalls for its send
+  // time-out; the bound is that time-out and a little more, so a stalled phone cannot hold shutdown up.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kClientSendTimeoutMs + 100);
+  while (!events_.AllClientsIdle() && std::chrono::steady_clock::now() < deadline) Pause(kIdlePollMs);
 }
 
 void ServerCore::Pause(int milliseconds) {

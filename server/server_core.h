@@ -59,10 +59,11 @@ class ServerCore final {
   bool IsLinkRunning() const { return udp_.GetState() == SocketState::Running; }
   bool IsClientServerRunning() const { return tcp_.GetState() == SocketState::Running; }
 
-  // The one shutdown order: the handlers off, the timers stopped, the link closed; then every client receives the
-  // closing packet while its socket is still open, a pause lets it read it, the client server stops (each client
-  // socket is closed once, by its own connection thread, and its record goes with it) and the broadcaster's
-  // sockets close. Safe to call twice.
+  // The one shutdown order: the handlers off, the timers stopped, the link closed; then every client is handed
+  // the closing packet as its last packet while its socket is still open, the clients' writers finish what waits
+  // (a stalled client is closed within its send time-out), a pause lets them read it, the client server stops
+  // (each client socket is closed once, by its own connection thread, and its record goes with it) and the
+  // broadcaster's sockets close. Safe to call twice.
   void Stop();
   // The first step of Stop alone, for an owner that has more to stop before the servers close: from here on every
   // handler but OnPlaneChanged, the broadcast, the link evaluation and the client-list refresh do nothing.
@@ -90,6 +91,7 @@ class ServerCore final {
 
   static constexpr int kLinkWindowSeconds = 2;
   static constexpr int kClosingPauseMs = 100;
+  static constexpr int kIdlePollMs = 5;
 
  private:
   // The virtual joystick of a machine without the driver: never ready.
@@ -100,6 +102,7 @@ class ServerCore final {
   };
 
   void Pause(int milliseconds);
+  void WaitForClientsIdle();
   void StartTimers();
   void StopTimers();
   void TimerLoop();

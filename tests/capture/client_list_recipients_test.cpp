@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -99,6 +101,9 @@ TEST(CaptureRecipients, RegisteredViewportsAndWhoReceivesAFrame) {
   EXPECT_EQ(WaitReadable(other.phone, 100), WaitResult::TimedOut);  // another plane
 }
 
+// A phone that never reads is closed within the send time-out, and frames for it never hold the sender up. The
+// phone beside it gets whole frames, in the order they were made, up to the last one: a frame it has not started
+// when the next is made is replaced by it.
 TEST(CaptureRecipients, APhoneThatNeverReadsIsClosedAndTheOtherKeepsReceiving) {
   LoopbackPhones phones;
   ClientList clients(kPhoneSendTimeoutMs);
@@ -108,20 +113,36 @@ TEST(CaptureRecipients, APhoneThatNeverReadsIsClosedAndTheOtherKeepsReceiving) {
   Register(clients, healthy.server, 2, {101});
   ClientListCaptureRecipients recipients(clients);
 
-  const std::vector<uint8_t> frame = BuildFramePacket(1, std::vector<uint8_t>(256 * 1024, 0x5A));
-  constexpr int kFrames = 80;  // 20 MB: far more than the loopback buffers of the stalled phone hold
-  std::atomic<size_t> received{0};
+  constexpr uint8_t kFrames = 80;  // 20 MB: far more than the loopback buffers of the stalled phone hold
+  const auto frame = [](uint8_t number) {
+    std::vector<uint8_t> jpeg(256 * 1024, 0x5A);
+    jpeg[0] = number;
+    return BuildFramePacket(1, jpeg);
+  };
+  const size_t frameSize = frame(0).size();
+  std::vector<uint8_t> numbers;
   std::thread reader([&] {
-    while (received.load() < frame.size() * kFrames) {
-      const std::vector<uint8_t> got = ReadExactly(healthy.phone, frame.size());
-      if (got != frame) break;
-      received += got.size();
+    while (numbers.empty() || numbers.back() != kFrames) {
+      const std::vector<uint8_t> got = ReadExactly(healthy.phone, frameSize);
+      if (got.size() != frameSize) break;
+      const uint8_t number = got[kPacketHeaderSize];
+      std::vector<uint8_t> expected = frame(number);
+      if (got != expected) break;
+      numbers.push_back(number);
     }
   });
-  for (int i = 0; i < kFrames; ++i) recipients.SendFrame(2, 101, frame);
+  for (uint8_t i = 1; i <= kFrames; ++i) recipients.SendFrame(2, 101, frame(i));
   reader.join();
 
-  EXPECT_EQ(received.load(), frame.size() * kFrames);
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(numbers.back(), kFrames);
+  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+  const auto stalledClosed = [&] {
+    auto locked = clients.Lock();
+    return locked.Find(stalled.server)->IsClosing();
+  };
+  for (int i = 0; i < 500 && !stalledClosed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   auto locked = clients.Lock();
   for (ClientRecord& record : locked) {
     EXPECT_EQ(record.IsClosing(), record.socket == stalled.server);

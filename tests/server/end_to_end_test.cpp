@@ -179,9 +179,8 @@ TEST_F(EndToEndTest, StalledPhoneDoesNotStopTheOtherAndShutdownStaysBounded) {
   core->Udp().SetLinkState(LinkState::Sending);
   ASSERT_TRUE(healthy.WaitFor([](const Packet& p) { return IsLinkStatus(p, '1'); }).has_value());
 
-  // Phase one: values until the stalled phone's buffers are full and a send to it has timed out. While that
-  // send waits, the datagram thread waits with it, so lines sent meanwhile may be lost.
-  // The stalled phone's record is marked closing when a send fails, and goes from the registry as soon as its
+  // Phase one: values until the stalled phone's buffers and queue are full, or its oldest packet has waited out
+  // the send time-out. The stalled phone's record is marked closing when a send fails, and goes from the registry as soon as its
   // connection thread has seen the end of the connection, which can be before this loop looks again.
   const auto stalledClosed = [&] {
     auto clients = core->Registry().Clients().Lock();
