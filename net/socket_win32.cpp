@@ -40,16 +40,19 @@ std::atomic<bool> winsockStarted{false};
 std::mutex winsockStartLock;
 
 // Waits until the socket is writable or has failed: Winsock reports a failed connection in the exception set, not
-// as writable. select's result: SOCKET_ERROR, 0 after the time-out, above 0 otherwise.
-int SelectWritableOrFailed(SocketHandle socket, int timeoutMs) {
+// as writable. select's result: SOCKET_ERROR, 0 after the time-out, above 0 otherwise; `failed` tells whether the
+// failure set fired.
+int SelectWritableOrFailed(SocketHandle socket, int timeoutMs, bool& failed) {
   fd_set writable;
-  fd_set failed;
+  fd_set failedSet;
   FD_ZERO(&writable);
-  FD_ZERO(&failed);
+  FD_ZERO(&failedSet);
   FD_SET(Native(socket), &writable);
-  FD_SET(Native(socket), &failed);
+  FD_SET(Native(socket), &failedSet);
   timeval time{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-  return select(0, nullptr, &writable, &failed, &time);
+  const int result = select(0, nullptr, &writable, &failedSet, &time);
+  failed = result > 0 && FD_ISSET(Native(socket), &failedSet);
+  return result;
 }
 
 }  // namespace
@@ -137,7 +140,8 @@ WaitResult WaitReadable(SocketHandle socket, int timeoutMs) {
 }
 
 WaitResult WaitWritable(SocketHandle socket, int timeoutMs) {
-  const int result = SelectWritableOrFailed(socket, timeoutMs);
+  bool failed = false;
+  const int result = SelectWritableOrFailed(socket, timeoutMs, failed);
   if (result == SOCKET_ERROR) return WaitResult::Failed;
   return result == 0 ? WaitResult::TimedOut : WaitResult::Ready;
 }
@@ -202,7 +206,8 @@ ConnectStart StartConnect(SocketHandle socket, const Ipv4Endpoint& remote) {
 
 WaitResult WaitConnected(SocketHandle socket, int timeoutMs) {
   // Watching the exception set too ends the wait at once on a refusal instead of after the whole time-out.
-  const int result = SelectWritableOrFailed(socket, timeoutMs);
+  bool failed = false;
+  const int result = SelectWritableOrFailed(socket, timeoutMs, failed);
   if (result == SOCKET_ERROR) return WaitResult::Failed;
   if (result == 0) return WaitResult::TimedOut;
   int error = 0;
@@ -210,7 +215,7 @@ WaitResult WaitConnected(SocketHandle socket, int timeoutMs) {
   if (getsockopt(Native(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0) {
     return WaitResult::Failed;
   }
-  if (error != 0 || FD_ISSET(Native(socket), &failed)) {
+  if (error != 0 || failed) {
     WSASetLastError(error != 0 ? error : WSAECONNREFUSED);
     return WaitResult::Failed;
   }
