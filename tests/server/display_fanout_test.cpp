@@ -248,21 +248,35 @@ TEST_F(DisplayFanOutTest, LinkChangesSendTheirStatusWithTheCurrentPlane) {
   EXPECT_TRUE(link.Take().empty());
 }
 
-// A client that never reads is closed once a send to it times out; the client beside it gets every packet, and
-// the whole run stays within a few send time-outs.
+// A client that never reads is closed once its packets have waited out the send time-out (or its queue is full);
+// the client beside it gets every packet, and the whole run stays within a few send time-outs.
 TEST_F(DisplayFanOutTest, StalledClientIsClosedAndDoesNotStopTheOthers) {
   LoopbackPair& stalled = AddClient(0, {});
   LoopbackPair& healthy = AddClient(0, {});
-  SetSendTimeout(stalled.server, 300);
 
   const std::string values(8000, 'v');
   const size_t packetSize = kPacketHeaderSize + values.size();
   constexpr int kPackets = 2000;  // 16 MB: far more than the socket buffers of a peer that does not read
   std::atomic<size_t> healthyBytes{0};
-  std::thread reader([&] { healthyBytes = healthy.Read(packetSize * kPackets, 30000).size(); });
+  std::thread reader([&] {
+    const size_t total = packetSize * kPackets;
+    while (healthyBytes < total) {
+      const size_t got = healthy.Read(std::min<size_t>(65536, total - healthyBytes), 30000).size();
+      if (got == 0) break;
+      healthyBytes += got;
+    }
+  });
 
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kPackets; ++i) Deliver(4, 0, 25, values);
+  for (int i = 0; i < kPackets; ++i) {
+    // The script's pace: values never come faster than a phone that reads can take them. A burst beyond that
+    // would wait in the healthy client's queue until it, too, timed out.
+    while (packetSize * i > healthyBytes + 1024 * 1024 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Deliver(4, 0, 25, values);
+  }
   const auto elapsed = std::chrono::steady_clock::now() - start;
   reader.join();
 
