@@ -44,7 +44,7 @@ CDialogUpdate::CDialogUpdate(uint32_t runningVersion, IAutoUpdateSetting& autoUp
 
 CDialogUpdate::~CDialogUpdate() = default;
 
-std::wstring CDialogUpdate::DownloadedFile() const { return Widen(flow_.DownloadedFile()); }
+std::wstring CDialogUpdate::HandOverDownload() { return Widen(flow_.HandOverDownload()); }
 
 const ui::MessageMap* CDialogUpdate::Messages() const {
   static const ui::MessageEntry entries[] = {
@@ -92,6 +92,16 @@ void CDialogUpdate::SetStatusText(const std::string& text) {
 
 void CDialogUpdate::ShowButton(UpdateButton button, bool show) {
   ::ShowWindow(Item(ButtonId(button)), show ? SW_SHOW : SW_HIDE);
+}
+
+void CDialogUpdate::EnableButton(UpdateButton button, bool enable) {
+  const HWND item = Item(ButtonId(button));
+  // A disabled window loses the keyboard focus, and a dialog without one takes no Tab: the check box, which can
+  // always be seen, takes it over.
+  if (!enable && ::GetFocus() == item) {
+    ::SendMessageW(Handle(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_AUTO_UPDATE)), TRUE);
+  }
+  ::EnableWindow(item, enable ? TRUE : FALSE);
 }
 
 void CDialogUpdate::SetAutoUpdateChecked(bool checked) {
@@ -163,8 +173,9 @@ bool CDialogNotify::OnInitDialog() {
 
 std::optional<std::wstring> RunUpdateDialog(uint32_t runningVersion, IAutoUpdateSetting& autoUpdate) {
   CDialogUpdate dialog(runningVersion, autoUpdate);
+  // Any other end leaves a download with the dialog, whose end deletes it.
   if (dialog.DoModal(nullptr) != IDOK) return std::nullopt;
-  std::wstring file = dialog.DownloadedFile();
+  std::wstring file = dialog.HandOverDownload();
   if (file.empty()) return std::nullopt;
   return file;
 }

@@ -22,8 +22,9 @@ class CDialogUpdate : public ui::Dialog, private IUpdateView, private IUpdateTim
   CDialogUpdate(uint32_t runningVersion, IAutoUpdateSetting& autoUpdate);
   ~CDialogUpdate() override;
 
-  // The verified download after the dialog ended with IDOK; empty otherwise.
-  std::wstring DownloadedFile() const;
+  // After the dialog ended with IDOK: the verified download, from now on the caller's to hand to the updater.
+  // Empty otherwise. A download that is not handed over is deleted with the dialog.
+  std::wstring HandOverDownload();
 
   bool PreTranslateMessage(MSG& msg) override;
 
@@ -41,6 +42,7 @@ class CDialogUpdate : public ui::Dialog, private IUpdateView, private IUpdateTim
   // IUpdateView
   void SetStatusText(const std::string& text) override;
   void ShowButton(UpdateButton button, bool show) override;
+  void EnableButton(UpdateButton button, bool enable) override;
   void SetAutoUpdateChecked(bool checked) override;
   void EnableAutoUpdate() override;
   void MeasureSizes() override;
@@ -71,7 +73,7 @@ class CDialogNotify : public ui::Dialog {
 };
 
 // Runs the update dialog modally without a parent. The verified download's path when it ended with IDOK; the
-// caller makes it the pending update file. Nothing for any other end.
+// caller makes it the pending update file. Nothing for any other end, and a download made in it is deleted.
 std::optional<std::wstring> RunUpdateDialog(uint32_t runningVersion, IAutoUpdateSetting& autoUpdate);
 
 // Shows the change-history notice modally.

@@ -6,9 +6,14 @@ namespace {
 constexpr unsigned kKeyEnter = 0x0D;
 constexpr unsigned kKeyEscape = 0x1B;
 
+constexpr UpdateButton kButtons[] = {UpdateButton::Update, UpdateButton::Later, UpdateButton::Ok};
+
+size_t Index(UpdateButton button) { return static_cast<size_t>(button); }
+
 }  // namespace
 
 void UpdateFlow::Start() {
+  ApplyButtonStates();  // the window starts collapsed: no button can be seen
   s_.view.SetAutoUpdateChecked(s_.autoUpdate.Get() != 0);
   Status("Ready!");
   s_.timers.Arm(UpdateTimer::Dots1, 100);
@@ -63,24 +68,23 @@ void UpdateFlow::OnTimer(int timerId) {
       if (IsNewerVersion(FormatVersion(s_.runningVersion), s_.latest.version)) {
         // The offered version is text from outside: it is put into the message, never used as a format.
         Status("New version [" + s_.latest.version + "] found. Update now?");
-        view.ShowButton(UpdateButton::Ok, false);
+        Show(UpdateButton::Ok, false);
         view.EnableAutoUpdate();
-        view.SetExpanded(true);
+        Expand(true);
       } else {
         Status("The latest version.");
         s_.timers.Arm(UpToDate, 500);
       }
       break;
     case Download: {
-      view.SetExpanded(false);
+      Expand(false);
       view.StopMarquee();
       std::unique_ptr<IDownloadedFile> file = s_.source.Download(s_.latest, [&view](uint64_t total, uint64_t received) {
         if (total == 0) return;
         view.SetProgress(static_cast<int>(static_cast<double>(received) / static_cast<double>(total) * 100.0));
       });
       if (file && s_.verifier.Verify(file->Path(), s_.latest.version)) {
-        downloadedFile_ = file->Path();
-        file->Keep();
+        download_ = std::move(file);  // held until it is handed over; deleted with the flow otherwise
         Status("Download complete.");
         s_.timers.Arm(Complete, 500);
       } else {
@@ -92,10 +96,8 @@ void UpdateFlow::OnTimer(int timerId) {
     }
     case Complete:
       Status("Update complete.");
-      view.ShowButton(UpdateButton::Update, false);
-      view.ShowButton(UpdateButton::Later, false);
-      view.ShowButton(UpdateButton::Ok, true);
-      view.SetExpanded(true);
+      ShowOnlyOk();
+      Expand(true);
       break;
     case UpToDate:
       view.EndDialog(kUpdateResultCancel);
@@ -111,24 +113,64 @@ void UpdateFlow::OnTimer(int timerId) {
 
 void UpdateFlow::ShowError() {
   IUpdateView& view = s_.view;
-  view.ShowButton(UpdateButton::Update, false);
-  view.ShowButton(UpdateButton::Later, false);
-  view.ShowButton(UpdateButton::Ok, true);
+  ShowOnlyOk();
   view.EnableAutoUpdate();
   error_ = true;
   view.StopMarquee();
   view.SetProgress(100);
-  view.SetExpanded(true);
+  Expand(true);
 }
 
-void UpdateFlow::OnUpdate() { s_.timers.Arm(UpdateTimer::Download, 200); }
+void UpdateFlow::ShowOnlyOk() {
+  Show(UpdateButton::Update, false);
+  Show(UpdateButton::Later, false);
+  Show(UpdateButton::Ok, true);
+}
 
-void UpdateFlow::OnLater() { s_.view.EndDialog(kUpdateResultCancel); }
+void UpdateFlow::Show(UpdateButton button, bool show) {
+  shown_[Index(button)] = show;
+  s_.view.ShowButton(button, show);
+  ApplyButtonStates();
+}
+
+// Buttons are disabled before the window collapses over them and enabled only after it has expanded, so that at
+// no moment can a button below the edge be pressed.
+void UpdateFlow::Expand(bool expanded) {
+  expanded_ = expanded;
+  if (!expanded) ApplyButtonStates();
+  s_.view.SetExpanded(expanded);
+  if (expanded) ApplyButtonStates();
+}
+
+void UpdateFlow::ApplyButtonStates() {
+  for (const UpdateButton button : kButtons) s_.view.EnableButton(button, ButtonUsable(button));
+}
+
+bool UpdateFlow::ButtonUsable(UpdateButton button) const { return expanded_ && shown_[Index(button)]; }
+
+void UpdateFlow::OnUpdate() {
+  if (!ButtonUsable(UpdateButton::Update)) return;
+  s_.timers.Arm(UpdateTimer::Download, 200);
+}
+
+void UpdateFlow::OnLater() {
+  if (!ButtonUsable(UpdateButton::Later)) return;
+  s_.view.EndDialog(kUpdateResultCancel);
+}
 
 void UpdateFlow::OnOk() {
+  if (!ButtonUsable(UpdateButton::Ok)) return;
   // Ok hands a download to the caller only when one was verified; after an error it is Cancel.
-  const bool ready = !error_ && !downloadedFile_.empty();
-  s_.view.EndDialog(ready ? kUpdateResultOk : kUpdateResultCancel);
+  endedWithOk_ = !error_ && download_ != nullptr;
+  s_.view.EndDialog(endedWithOk_ ? kUpdateResultOk : kUpdateResultCancel);
+}
+
+std::string UpdateFlow::HandOverDownload() {
+  if (!endedWithOk_ || download_ == nullptr) return {};
+  std::string path = download_->Path();
+  download_->Keep();
+  download_.reset();
+  return path;
 }
 
 void UpdateFlow::OnAutoUpdate(bool checked) { s_.autoUpdate.Set(checked ? 1 : 0); }

@@ -2,9 +2,11 @@
 // The update dialog's logic: a chain of one-shot timers that checks the update server step by step, offers a
 // newer version, downloads and verifies it, and ends the dialog with Ok (a verified download is ready) or Cancel.
 // The window (CDialogUpdate) only forwards its timers, buttons and keys here and shows what the view is told.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "update/update_info.h"
@@ -29,6 +31,7 @@ class IUpdateView {
   virtual ~IUpdateView() = default;
   virtual void SetStatusText(const std::string& text) = 0;  // static 1039
   virtual void ShowButton(UpdateButton button, bool show) = 0;
+  virtual void EnableButton(UpdateButton button, bool enable) = 0;
   virtual void SetAutoUpdateChecked(bool checked) = 0;  // check box 1066
   virtual void EnableAutoUpdate() = 0;
   // Measures the window and the Ok button: the collapsed height is the window's height now, the expanded one
@@ -101,6 +104,12 @@ enum : int {
 };
 }
 
+// The buttons lie below the collapsed window's edge: a button is enabled only while the window is expanded and the
+// button is shown, so that Tab and Space can never reach one that cannot be seen, and a press of a button that is
+// not enabled does nothing.
+//
+// A verified download stays with the flow until the caller takes it with HandOverDownload after the dialog ended
+// with Ok. When the dialog ends any other way, destroying the flow deletes it.
 class UpdateFlow {
  public:
   explicit UpdateFlow(UpdateFlowServices services) : s_(services) {}
@@ -116,19 +125,29 @@ class UpdateFlow {
   // Enter and Esc never end the dialog: true when a key-down of this key is swallowed.
   static bool SwallowsKey(unsigned virtualKey);
 
-  // The verified download, after the dialog ended with Ok; empty otherwise.
-  const std::string& DownloadedFile() const { return downloadedFile_; }
+  // After the dialog ended with Ok: the verified download's path, which from now on is the caller's to hand to
+  // the updater (it is no longer deleted). Empty after any other end; the download, if any, stays with the flow.
+  std::string HandOverDownload();
   bool ErrorShown() const { return error_; }
+  // Whether a press of the button acts now: the window is expanded and the button shown.
+  bool ButtonUsable(UpdateButton button) const;
 
   static constexpr int kDotPassesFirstTime = 4;
 
  private:
   void Status(const std::string& text);
   void ShowError();
+  void Show(UpdateButton button, bool show);
+  void ShowOnlyOk();  // the dialog waits for Ok
+  void Expand(bool expanded);
+  void ApplyButtonStates();
 
   UpdateFlowServices s_;
-  std::string downloadedFile_;
+  std::unique_ptr<IDownloadedFile> download_;  // the verified download, until it is handed over
+  bool endedWithOk_ = false;
   bool error_ = false;
+  bool expanded_ = false;
+  std::array<bool, 3> shown_{true, true, true};  // by UpdateButton; the template shows all three
 };
 
 }  // namespace kestrune

@@ -2,11 +2,12 @@
 //
 //   Updater.exe <server process id> "<downloaded file>" "<server executable>"
 //
-// It ends the server only when that process id runs the named executable, and waits until it has ended. Right
-// before the replacement it checks the download once more: a valid signature by the signer of the executable it
-// replaces, and a newer version. The new file is copied beside the target and renamed over it in one step, so a
-// failed copy never leaves a half-written executable. The download is deleted and the executable is started with
-// "skip" in every case. Nothing is shown and nothing is logged.
+// It waits for that process to end, up to a fixed bound, and ends it only when it runs the named executable; a
+// process that it cannot identify is only waited for. Right before the replacement it checks the download once
+// more: a valid signature by the signer of the executable it replaces, and a newer version. The new file is copied
+// beside the target and renamed over it in one step, so a failed copy never leaves a half-written executable. The
+// download is deleted and the executable is started with "skip" in every case. Nothing is shown and nothing is
+// logged.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -15,14 +16,12 @@
 
 #include "base/text_convert.h"
 #include "update/authenticode_win32.h"
+#include "updater/server_end.h"
 #include "updater/updater_args.h"
 
 namespace {
 
 using namespace kestrune;
-
-constexpr DWORD kOwnEndWaitMs = 2000;   // the server is ending by itself when it starts the updater
-constexpr DWORD kTerminateWaitMs = 10000;
 
 // True when both paths name the same file (the same volume and file index), so that another spelling of the
 // path (short names, another drive letter for the same folder) is still recognised.
@@ -49,21 +48,40 @@ std::wstring ProcessImagePath(HANDLE process) {
   return path;
 }
 
-// Ends the server: only the process with that id that runs the target executable, and only after it had a
-// moment to end by itself. Returns when it has ended (or the wait ran out).
+// The process with the server's id, through one handle held from the first look to the end of the wait.
+class ServerProcess : public IServerProcess {
+ public:
+  ServerProcess(HANDLE process, std::wstring target) : process_(process), target_(std::move(target)) {}
+  ~ServerProcess() override { ::CloseHandle(process_); }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  bool WaitForEnd(uint32_t milliseconds) override {
+    return ::WaitForSingleObject(process_, milliseconds) == WAIT_OBJECT_0;
+  }
+  bool RunsTarget() override {
+    const std::wstring image = ProcessImagePath(process_);
+    return !image.empty() && IsSameFile(image, target_);
+  }
+  void Terminate() override { ::TerminateProcess(process_, static_cast<UINT>(-1)); }
+
+ private:
+  HANDLE process_;
+  std::wstring target_;
+};
+
+// Waits for the server to end, and ends it only when it runs the target executable. A process that may be
+// waited for but neither queried nor ended is still waited for.
 void EndServer(uint32_t processId, const std::wstring& target) {
   if (processId == 0) return;
-  const HANDLE process =
+  HANDLE process =
       ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
   if (process == nullptr) return;  // it has ended already
-  const std::wstring image = ProcessImagePath(process);
-  if (!image.empty() && IsSameFile(image, target)) {
-    if (::WaitForSingleObject(process, kOwnEndWaitMs) == WAIT_TIMEOUT) {
-      ::TerminateProcess(process, static_cast<UINT>(-1));
-      ::WaitForSingleObject(process, kTerminateWaitMs);
-    }
-  }
-  ::CloseHandle(process);
+  ServerProcess server(process, target);
+  // A process still running after the bound may hold the executable: the replacement then fails and leaves the
+  // old one whole.
+  AwaitServerEnd(server);
 }
 
 // Copies the download beside the target, checks the copy, and renames it over the target. The old executable

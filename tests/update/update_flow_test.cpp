@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,25 +26,37 @@ class UpdateFlowTest : public ::testing::Test, protected IUpdateTimers, protecte
   // --- fake timers: one-shot, fired in time order by Run ---
   void Arm(int id, int ms) override { due_[id] = now_ + ms; }
   void Kill(int id) override { due_.erase(id); }
-  // Fires the earliest timer until none is armed or the dialog ended.
-  void Run() {
+  // Fires the earliest timer until none is armed, the dialog ended or the next one is due after `until`.
+  void Run(int until = INT_MAX) {
     while (!result_ && !due_.empty()) {
       auto next = due_.begin();
       for (auto it = due_.begin(); it != due_.end(); ++it) {
         if (it->second < next->second) next = it;
       }
+      if (next->second > until) return;
       now_ = next->second;
       flow_->OnTimer(next->first);
     }
   }
+  // Every test: at no moment was a button enabled while the window was collapsed over it.
+  void TearDown() override { EXPECT_EQ(cutOffEnabled_, 0); }
 
   // --- fake view ---
   void SetStatusText(const std::string& text) override { shown_.push_back({now_, text}); }
   void ShowButton(UpdateButton b, bool show) override { visible_[b] = show; }
+  void EnableButton(UpdateButton b, bool enable) override {
+    enabled_[b] = enable;
+    if (enable && !expanded_) ++cutOffEnabled_;
+  }
   void SetAutoUpdateChecked(bool checked) override { autoChecked_ = checked; }
   void EnableAutoUpdate() override { autoEnabled_ = true; }
   void MeasureSizes() override { ++measured_; }
-  void SetExpanded(bool expanded) override { expanded_ = expanded; }
+  void SetExpanded(bool expanded) override {
+    expanded_ = expanded;
+    for (const auto& [button, enabled] : enabled_) {
+      if (enabled && !expanded) ++cutOffEnabled_;
+    }
+  }
   void StartMarquee() override { marquee_ = true; }
   void StopMarquee() override { marquee_ = false; }
   void SetProgress(int percent) override { progress_.push_back(percent); }
@@ -91,15 +105,38 @@ class UpdateFlowTest : public ::testing::Test, protected IUpdateTimers, protecte
     std::vector<int> writes;
   };
 
-  // Opens the dialog (as OnInitDialog does) and runs it until it waits for a button or ends.
-  void Open(uint32_t running = 0x03010101) {
+  // Opens the dialog (as OnInitDialog does) and runs it until it waits for a button, ends, or the next timer is
+  // due after `until`.
+  void Open(uint32_t running = 0x03010101, int until = INT_MAX) {
     due_.clear();
     result_.reset();
     shown_.clear();
     now_ = 0;
     flow_.emplace(UpdateFlowServices{*this, *this, source_, verifier_, setting_, running, dotPasses_, latest_});
     flow_->Start();
-    Run();
+    Run(until);
+  }
+  void Press(UpdateButton button) {
+    switch (button) {
+      case UpdateButton::Update: flow_->OnUpdate(); break;
+      case UpdateButton::Later: flow_->OnLater(); break;
+      case UpdateButton::Ok: flow_->OnOk(); break;
+    }
+  }
+  // Presses buttons that cannot be seen, as Tab and Space would reach them, and checks that they are disabled and
+  // that nothing follows: no timer armed or moved, no end of the dialog, no download.
+  void ExpectPressesDoNothing(const char* when, std::initializer_list<UpdateButton> buttons) {
+    SCOPED_TRACE(when);
+    const std::map<int, int> dueBefore = due_;
+    const int downloadsBefore = source_.downloads;
+    for (const UpdateButton button : buttons) {
+      EXPECT_FALSE(flow_->ButtonUsable(button));
+      EXPECT_FALSE(enabled_.at(button));
+      Press(button);
+    }
+    EXPECT_EQ(due_, dueBefore);
+    EXPECT_FALSE(result_);
+    EXPECT_EQ(source_.downloads, downloadsBefore);
   }
   std::vector<std::string> Statuses() const {
     std::vector<std::string> texts;
@@ -112,6 +149,8 @@ class UpdateFlowTest : public ::testing::Test, protected IUpdateTimers, protecte
   std::map<int, int> due_;
   std::vector<Shown> shown_;
   std::map<UpdateButton, bool> visible_;
+  std::map<UpdateButton, bool> enabled_;
+  int cutOffEnabled_ = 0;
   std::optional<bool> autoChecked_;
   bool autoEnabled_ = false;
   int measured_ = 0;
@@ -205,6 +244,8 @@ TEST_F(UpdateFlowTest, ANewerVersionIsOfferedAndADownloadThatPassesEndsWithOk) {
   EXPECT_FALSE(visible_.at(UpdateButton::Ok));
   EXPECT_TRUE(expanded_);
   EXPECT_TRUE(autoEnabled_);
+  EXPECT_EQ(enabled_, (std::map<UpdateButton, bool>{{UpdateButton::Update, true}, {UpdateButton::Later, true},
+                                                    {UpdateButton::Ok, false}}));
 
   const int clicked = now_;
   flow_->OnUpdate();
@@ -217,10 +258,14 @@ TEST_F(UpdateFlowTest, ANewerVersionIsOfferedAndADownloadThatPassesEndsWithOk) {
   EXPECT_FALSE(visible_.at(UpdateButton::Update));
   EXPECT_FALSE(visible_.at(UpdateButton::Later));
   EXPECT_TRUE(visible_.at(UpdateButton::Ok));
+  EXPECT_EQ(enabled_, (std::map<UpdateButton, bool>{{UpdateButton::Update, false}, {UpdateButton::Later, false},
+                                                    {UpdateButton::Ok, true}}));
   EXPECT_FALSE(deleted_);
   flow_->OnOk();
   EXPECT_EQ(result_->second, kUpdateResultOk);
-  EXPECT_EQ(flow_->DownloadedFile(), "C:\\private\\Kestrune.exe");
+  EXPECT_EQ(flow_->HandOverDownload(), "C:\\private\\Kestrune.exe");
+  flow_.reset();
+  EXPECT_FALSE(deleted_);  // handed over: the updater's to replace the executable with
 }
 
 TEST_F(UpdateFlowTest, AFailedOrUnverifiedDownloadIsDeletedAndOkCancels) {
@@ -243,7 +288,7 @@ TEST_F(UpdateFlowTest, AFailedOrUnverifiedDownloadIsDeletedAndOkCancels) {
     EXPECT_FALSE(visible_.at(UpdateButton::Update));
     flow_->OnOk();
     EXPECT_EQ(result_->second, kUpdateResultCancel);
-    EXPECT_EQ(flow_->DownloadedFile(), "");
+    EXPECT_EQ(flow_->HandOverDownload(), "");
   }
 }
 
@@ -261,8 +306,78 @@ TEST_F(UpdateFlowTest, OkBeforeAnyDownloadNeverHandsOverAFile) {
   dotPasses_ = 4;
   source_.offer = Offer("3.2.0.0");
   Open();
+  flow_->OnOk();  // hidden while the offer waits: nothing happens
+  EXPECT_FALSE(result_);
+  EXPECT_EQ(flow_->HandOverDownload(), "");
+}
+
+TEST_F(UpdateFlowTest, ButtonsThatCannotBeSeenAreDisabledAndTheirPressesDoNothing) {
+  using enum UpdateButton;
+  dotPasses_ = 4;
+  source_.offer = Offer("3.2.0.0");
+  Open(0x03010101, 100);
+  ASSERT_EQ(Statuses().back(), "Check update server.");
+  ExpectPressesDoNothing("collapsed, before the offer", {Update, Later, Ok});
+  Run();
+  ASSERT_EQ(Statuses().back(), "New version [3.2.0.0] found. Update now?");
+  ExpectPressesDoNothing("hidden while the offer waits", {Ok});
+  flow_->OnUpdate();
+  const int clicked = now_;
+  Run(clicked + 200);
+  ASSERT_EQ(Statuses().back(), "Download complete.");
+  ExpectPressesDoNothing("collapsed over a verified download: no second one, no end", {Update, Later, Ok});
+  Run();
+  ASSERT_EQ(Statuses().back(), "Update complete.");
+  ExpectPressesDoNothing("hidden once the update is complete", {Update, Later});
+  flow_->OnOk();
+  EXPECT_EQ(result_->second, kUpdateResultOk);
+  EXPECT_EQ(source_.downloads, 1);
+  EXPECT_EQ(flow_->HandOverDownload(), "C:\\private\\Kestrune.exe");
+}
+
+TEST_F(UpdateFlowTest, AfterAnErrorOnlyOkActs) {
+  using enum UpdateButton;
+  dotPasses_ = 4;
+  source_.offer.reset();
+  Open(0x03010101, 400);
+  ASSERT_EQ(Statuses().back(), "Connect failed.");
+  ExpectPressesDoNothing("collapsed over the error", {Update, Later, Ok});
+  Run();
+  EXPECT_TRUE(flow_->ErrorShown());
+  ExpectPressesDoNothing("hidden in the error state", {Update, Later});
   flow_->OnOk();
   EXPECT_EQ(result_->second, kUpdateResultCancel);
+}
+
+TEST_F(UpdateFlowTest, AVerifiedDownloadThatIsNotHandedOverIsDeletedWithTheDialog) {
+  struct Case {
+    const char* name;
+    bool pressOk;
+    bool handOver;
+    const char* handedOver;
+    bool deleted;
+  } const cases[] = {
+      {"the dialog ended without Ok", false, true, "", true},
+      {"Ok, but the dialog's run did not end with it", true, false, "", true},
+      {"Ok and handed over", true, true, "C:\\private\\Kestrune.exe", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dotPasses_ = 4;
+    deleted_ = false;
+    source_.offer = Offer("3.2.0.0");
+    Open();
+    flow_->OnUpdate();
+    Run();
+    ASSERT_EQ(Statuses().back(), "Update complete.");
+    if (c.pressOk) flow_->OnOk();
+    if (c.handOver) {
+      EXPECT_EQ(flow_->HandOverDownload(), c.handedOver);
+    }
+    EXPECT_FALSE(deleted_);  // held while the dialog runs
+    flow_.reset();
+    EXPECT_EQ(deleted_, c.deleted);
+  }
 }
 
 TEST_F(UpdateFlowTest, AutoUpdateIsWrittenAtOnce) {

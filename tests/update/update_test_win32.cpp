@@ -20,6 +20,7 @@
 #include "base/text_convert.h"
 #include "resources/resource_ids.h"
 #include "tests/update/signed_files_win32.h"
+#include "tools/probe/probe_win32.h"
 #include "tools/updateserver/test_http_server.h"
 #include "ui/profile.h"
 #include "update/authenticode_win32.h"
@@ -135,6 +136,8 @@ class MemorySetting : public IAutoUpdateSetting {
 struct DialogRun {
   std::vector<std::string> statuses;  // every status text seen, in order, each once
   std::optional<std::wstring> download;
+  int cutOffEnabled = 0;  // times a button below the window's edge was seen enabled
+  int keyPresses = 0;     // Tab and Space presses made while the window was collapsed
 };
 
 std::wstring ItemText(HWND dialog, int id) {
@@ -143,14 +146,54 @@ std::wstring ItemText(HWND dialog, int id) {
   return text;
 }
 
+// A shown button whose place lies below the dialog's client area: the collapsed window cuts it off.
+bool CutOff(HWND dialog, HWND button) {
+  RECT client{}, place{};
+  ::GetClientRect(dialog, &client);
+  ::MapWindowPoints(dialog, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  ::GetWindowRect(button, &place);
+  return ::IsWindowVisible(button) && place.bottom > client.bottom;
+}
+
+// A button counts as enabled while cut off only when it is enabled both before and after its place is read, so
+// that a change of state between the reads is never taken for one.
+int CountCutOffEnabled(HWND dialog) {
+  int count = 0;
+  for (const int id : {IDC_UPDATE_BUTTON, IDC_LATER, IDC_UPDATE_OK}) {
+    const HWND button = ::GetDlgItem(dialog, id);
+    if (::IsWindowEnabled(button) && CutOff(dialog, button) && ::IsWindowEnabled(button)) ++count;
+  }
+  return count;
+}
+
+HWND FocusOf(HWND dialog) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(dialog, nullptr), &info) || info.hwndFocus == nullptr) {
+    return dialog;
+  }
+  return info.hwndFocus;
+}
+
+// Tab to the next control, then Space on the one that has the focus, as a user's keyboard would.
+void PressTabThenSpace(HWND dialog) {
+  probe::PostKey(FocusOf(dialog), VK_TAB);
+  ::Sleep(100);
+  probe::PostKey(FocusOf(dialog), VK_SPACE);
+}
+
 // Runs the update dialog against the server: Update when a version is offered, Ok when it waits at the end.
-DialogRun RunDialog(const std::string& serverBase) {
+// With pressKeys, Tab and Space are pressed once while it checks the server and once while it shows "Download
+// complete.", both times collapsed.
+DialogRun RunDialog(const std::string& serverBase, bool pressKeys = false) {
   ui::RegistryProfile().WriteString(L"Settings", L"UpdateServer", Widen(serverBase));
   DialogRun run;
   std::atomic<bool> done{false};
   std::thread driver([&] {
     HWND dialog = nullptr;
     bool clickedUpdate = false;
+    bool pressedWhileChecking = false;
+    bool pressedWhileDownloaded = false;
     while (!done) {
       ::Sleep(20);
       if (dialog == nullptr || !::IsWindow(dialog)) {
@@ -163,8 +206,16 @@ DialogRun RunDialog(const std::string& serverBase) {
         }
         continue;
       }
+      if (::IsWindowVisible(dialog)) run.cutOffEnabled += CountCutOffEnabled(dialog);
       const std::string status = Narrow(ItemText(dialog, IDC_UPDATE_STATUS));
       if (run.statuses.empty() || run.statuses.back() != status) run.statuses.push_back(status);
+      const bool checking = status.rfind("Check update server", 0) == 0;
+      const bool downloaded = status == "Download complete.";
+      if (pressKeys && ((checking && !pressedWhileChecking) || (downloaded && !pressedWhileDownloaded))) {
+        (checking ? pressedWhileChecking : pressedWhileDownloaded) = true;
+        PressTabThenSpace(dialog);
+        ++run.keyPresses;
+      }
       if (status.rfind("New version", 0) == 0 && !clickedUpdate) {
         clickedUpdate = true;
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDC_UPDATE_BUTTON, BN_CLICKED), 0);
@@ -261,6 +312,29 @@ TEST(SignedProgram, OnlyAWholeDownloadOfTheSamePublisherPasses) {
     }
     EXPECT_EQ(DownloadFolders(), before);  // a failed download leaves nothing behind
   }
+}
+
+// The buttons lie below the collapsed window's edge. Tab and Space while it checks the server, and again while it
+// holds a verified download, reach nothing: one download, no other, and nothing left behind but the one handed
+// over.
+TEST(SignedProgram, ButtonsBelowTheCollapsedEdgeCannotBePressed) {
+  ASSERT_EQ(VerifyEmbeddedSignature(RunningExecutablePath()), 0) << "run the signed copy of this program";
+  TestHttpServer server;
+  const std::string file = ReadBytes(kNewSignedA);
+  server.Set(kInfoPath, OkReply(InfoText(server.BaseUrl(), static_cast<int64_t>(file.size()), "3.2.0.0")));
+  server.Set(kDownloadPath, OkReply(file));
+  const auto before = DownloadFolders();
+  const DialogRun run = RunDialog(server.BaseUrl(), true);
+  EXPECT_EQ(run.keyPresses, 2);
+  EXPECT_EQ(run.cutOffEnabled, 0);
+  EXPECT_FALSE(Saw(run, "Download failed."));
+  EXPECT_TRUE(Saw(run, "Update complete."));
+  EXPECT_EQ(server.Requests(kDownloadPath), 1);
+  ASSERT_TRUE(run.download.has_value());
+  EXPECT_EQ(ReadBytes(*run.download), file);
+  ::DeleteFileW(run.download->c_str());
+  ::RemoveDirectoryW(run.download->substr(0, run.download->find_last_of(L'\\')).c_str());
+  EXPECT_EQ(DownloadFolders(), before);
 }
 
 }  // namespace

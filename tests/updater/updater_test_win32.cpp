@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/text_convert.h"
@@ -78,6 +79,12 @@ class UpdaterTest : public ::testing::Test {
     WaitUntil([&] { return ReadBytes(executable + L".args.txt").find("wait") != std::string::npos; }, kWaitMs);
     return process->dwProcessId;
   }
+  // Starts another program than the target (its image is another file) that waits to be ended; its process id.
+  DWORD StartOtherProgram() {
+    const std::wstring other = folder_ + L"Other.exe";
+    if (!::CopyFileW(kOldUnsigned.c_str(), other.c_str(), FALSE)) return 0;
+    return StartWaiting(other);
+  }
   // Runs Updater.exe as the exit does and waits for it to end.
   void RunUpdater(DWORD processId) {
     const auto updater = StartProcess(L"\"" + kUpdater + L"\" " + std::to_wstring(processId) + L" \"" + download_ + L"\" \"" +
@@ -116,13 +123,37 @@ TEST_F(UpdaterTest, EndsTheServerReplacesItAndStartsTheNewVersionWithSkip) {
 
 TEST_F(UpdaterTest, AProcessIdOfAnotherProgramIsNotEnded) {
   ASSERT_TRUE(::CopyFileW(kNewSignedA.c_str(), download_.c_str(), FALSE));
-  const std::wstring other = folder_ + L"Other.exe";
-  ASSERT_TRUE(::CopyFileW(kOldUnsigned.c_str(), other.c_str(), FALSE));
-  const DWORD otherId = StartWaiting(other);
+  const DWORD otherId = StartOtherProgram();
   ASSERT_NE(otherId, 0u);
   RunUpdater(otherId);
   EXPECT_EQ(::WaitForSingleObject(started_.front(), 0), WAIT_TIMEOUT);  // still running
   EXPECT_EQ(ReadBytes(target_), ReadBytes(kNewSignedA));
+  EXPECT_EQ(RestartRecord("3.2.0.0"), "3.2.0.0 skip");
+}
+
+// A server still shutting down whose executable the updater cannot match (its image is another file): it holds
+// the executable until it ends by itself, 1.5 s after the updater started. The updater waits for it, never ends
+// it, and then replaces the executable.
+TEST_F(UpdaterTest, AProcessThatCannotBeIdentifiedIsWaitedForBeforeTheReplacement) {
+  ASSERT_TRUE(::CopyFileW(kNewSignedA.c_str(), download_.c_str(), FALSE));
+  const DWORD otherId = StartOtherProgram();
+  ASSERT_NE(otherId, 0u);
+  const HANDLE held = ::CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  constexpr UINT kOwnExitCode = 7;
+  std::thread shutdown([&] {
+    ::Sleep(1500);
+    ::CloseHandle(held);
+    ::TerminateProcess(started_.front(), kOwnExitCode);
+  });
+  RunUpdater(otherId);
+  shutdown.join();
+  DWORD code = 0;
+  ::GetExitCodeProcess(started_.front(), &code);
+  EXPECT_EQ(code, kOwnExitCode);  // it ended by itself, not by the updater
+  EXPECT_TRUE(ReadBytes(target_) == ReadBytes(kNewSignedA)) << "the new version is in place";
+  EXPECT_FALSE(Exists(download_));
   EXPECT_EQ(RestartRecord("3.2.0.0"), "3.2.0.0 skip");
 }
 
