@@ -88,4 +88,12 @@ const Rgb555Image* CaptureComposite::Image(int region) const {
   return &images_[static_cast<size_t>(region)];
 }
 
+void DuplicationRetry::Tried(size_t duplicated, size_t blitted) {
+  if (duplicated > 0 && blitted == 0) {
+    lastIncomplete_.reset();
+  } else {
+    lastIncomplete_ = nowMs_();
+  }
+}
+
 }  // namespace kestrune

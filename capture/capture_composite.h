@@ -8,7 +8,9 @@
 // captured once each of its parts has been delivered since the regions were set, so a region whose image is
 // still black is never sent.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "capture/capture_geometry.h"
@@ -64,6 +66,32 @@ class CaptureComposite {
   // Per region: the part rectangles delivered since SetRegions. A region is captured when every part it has on
   // the current outputs is among them.
   std::vector<std::vector<IntRect>> delivered_;
+};
+
+// When the desktop capture tries desktop duplication again. A set-up that left any output to GDI blits (its
+// duplication refused, the output not listed by DXGI, or listed with another rectangle than its monitor's) or that
+// found no output at all is not tried again for kDuplicationRetryMs, whether the next set-up comes from a capture
+// pass or from a new Init. A set-up that duplicated every output it needed is not retried.
+inline constexpr uint64_t kDuplicationRetryMs = 30000;
+
+class DuplicationRetry {
+ public:
+  // `nowMs`: a monotonic clock in milliseconds.
+  explicit DuplicationRetry(std::function<uint64_t()> nowMs) : nowMs_(std::move(nowMs)) {}
+
+  // Whether a set-up may try duplication now.
+  bool MayTry() const { return !lastIncomplete_ || Elapsed(); }
+  // Whether a capture pass should set up again to try duplication: the last try left outputs to blits (or found
+  // none) and kDuplicationRetryMs have passed since.
+  bool Due() const { return lastIncomplete_ && Elapsed(); }
+  // After a try: how many outputs duplication took and how many were left to blits.
+  void Tried(size_t duplicated, size_t blitted);
+
+ private:
+  bool Elapsed() const { return nowMs_() - *lastIncomplete_ >= kDuplicationRetryMs; }
+
+  std::function<uint64_t()> nowMs_;
+  std::optional<uint64_t> lastIncomplete_;  // the time of the last try that left outputs to blits
 };
 
 }  // namespace kestrune

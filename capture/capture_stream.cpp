@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/ascii_text.h"
+#include "base/number_format.h"
 #include "capture/capture_geometry.h"
 
 namespace kestrune {
@@ -55,8 +56,29 @@ bool CaptureSecondCounter::Tick(int64_t nowSeconds) {
   return newSecond;
 }
 
+namespace {
+
+bool RectContains(const IntRect& outer, const IntRect& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// "(left, top, right, bottom)".
+std::string DescribeRect(const IntRect& r) {
+  std::string text = "(";
+  for (const int32_t value : {r.left, r.top, r.right, r.bottom}) {
+    if (text.size() > 1) text += ", ";
+    AppendInt(text, value);
+  }
+  return text + ")";
+}
+
+}  // namespace
+
 std::optional<CapturePlan> PlanCaptureStart(const std::string& simulatorImagePath,
-                                            const std::vector<CaptureInstallationView>& installations) {
+                                            const std::vector<CaptureInstallationView>& installations,
+                                            const IntRect& virtualScreen, std::string& refusal) {
+  refusal.clear();
   if (simulatorImagePath.empty()) return std::nullopt;
   const auto match = std::find_if(installations.begin(), installations.end(), [&](const auto& installation) {
     return EqualsIgnoreAsciiCase(installation.executablePath, simulatorImagePath);
@@ -64,7 +86,14 @@ std::optional<CapturePlan> PlanCaptureStart(const std::string& simulatorImagePat
   if (match == installations.end()) return std::nullopt;
   const CFloatRect& area = match->mfcdDesktop;
   // An area without width or height (or one that truncates to none) has nothing to capture.
-  if (IsRectEmpty(area.ToCRect())) return std::nullopt;
+  const IntRect pixels = area.ToCRect();
+  if (IsRectEmpty(pixels)) return std::nullopt;
+  if (!RectContains(virtualScreen, pixels)) {
+    refusal = "Screen capture not started: the MFCD area " + DescribeRect(pixels) +
+              " does not lie within the virtual screen " + DescribeRect(virtualScreen) +
+              "; set the MFCD area again in the export settings.";
+    return std::nullopt;
+  }
   const auto [first, second] = SplitCaptureArea(area);
   return CapturePlan{{first, second}, {match->mfcd1On, match->mfcd2On, match->useDefaults}};
 }
@@ -82,10 +111,12 @@ void CaptureStream::SetCaptureRate(int rate) {
 
 int CaptureStream::StartCapture(const std::string& simulatorImagePath,
                                 const std::vector<CaptureInstallationView>& installations) {
+  std::string refusal;
+  const auto plan = PlanCaptureStart(simulatorImagePath, installations, host_.VirtualScreen(), refusal);
+  if (!refusal.empty()) host_.WriteLogLine(refusal);
   std::lock_guard lock(captureLock_);
   settings_.mfcd1On = 0;
   settings_.mfcd2On = 0;
-  const auto plan = PlanCaptureStart(simulatorImagePath, installations);
   if (!plan) return 0;
   settings_ = plan->settings;
   regions_ = plan->regions;
@@ -123,7 +154,8 @@ int CaptureStream::OnCaptureTimer() {
     const CaptureWanted wanted = NarrowWanted(registered, settings_, plane);
     if (!wanted.Any()) return 0;
     if (capture_.CaptureFrame() == FrameResult::kFailed) {
-      // The images keep their pixels; a region goes out again only once it has been captured since.
+      // Set up again: the region images start black, and a region goes out again only once it has been
+      // captured since.
       capture_.Init(regions_);
     }
     const bool want[2] = {wanted.mfcd1, wanted.mfcd2};

@@ -100,9 +100,13 @@ struct CapturePlan {
 };
 
 // The first installation whose executable is the running simulator's image path (ignoring case) with an MFCD
-// area of some width and height; nothing when the simulator does not run or no installation qualifies.
+// area of some width and height that lies within the virtual screen; nothing when the simulator does not run or no
+// installation qualifies. An area that reaches beyond the virtual screen (the layout was made for other monitors,
+// or the monitor data file holds nonsense) is refused rather than captured: its images could be far larger than
+// any screen. `refusal` then receives the log line that says so, and stays empty otherwise.
 std::optional<CapturePlan> PlanCaptureStart(const std::string& simulatorImagePath,
-                                            const std::vector<CaptureInstallationView>& installations);
+                                            const std::vector<CaptureInstallationView>& installations,
+                                            const IntRect& virtualScreen, std::string& refusal);
 
 // --- services ----------------------------------------------------------------------------------------------
 
@@ -148,6 +152,10 @@ class ICaptureHost {
   virtual void InvalidateRateText() = 0;
   // Settings\SCPS.
   virtual void WriteRateSetting(int rate) = 0;
+  // The bounding rectangle of all monitors, in desktop coordinates.
+  virtual IntRect VirtualScreen() const = 0;
+  // One line for the program's log (standard output).
+  virtual void WriteLogLine(const std::string& line) = 0;
 };
 
 // The periodic clock that runs OnCaptureTimer.
@@ -173,8 +181,8 @@ class CaptureStream {
   // The spin control's notification: a position change of -1 raises the rate by 1.
   void OnDeltaposCaptureRate(int delta) { SetCaptureRate(GetCaptureRate() - delta); }
 
-  // Starts capture for the running simulator's installation; without one (or with an empty MFCD area) only the
-  // MFCD flags are cleared. Always 0.
+  // Starts capture for the running simulator's installation; without one (or with an empty MFCD area, or one
+  // beyond the virtual screen, which is logged) only the MFCD flags are cleared, so ticks send nothing. Always 0.
   int StartCapture(const std::string& simulatorImagePath, const std::vector<CaptureInstallationView>& installations);
   // Capture off; the clock keeps ticking and counting. Always 0.
   int StopCapture();

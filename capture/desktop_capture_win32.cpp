@@ -198,14 +198,14 @@ class ComScope {
 
 bool HasPart(const std::vector<IntRect>& regions, const IntRect& output) { return !PartsOnOutput(regions, output).empty(); }
 
-// Duplicates every desktop-attached output that holds a part of a region. Outputs that were looked at, whether
-// duplicated or not, are listed in `seen`; `refused` is set when an output's duplication could not be set up.
-void AddDuplicatedOutputs(const std::vector<IntRect>& regions, std::vector<std::unique_ptr<IFrameSource>>& sources,
-                          std::vector<IntRect>& duplicated, bool& refused) {
+// Duplicates every desktop-attached output that holds a part of a region. An output whose duplication cannot be
+// set up is left out; the caller reads it by GDI blits.
+std::vector<std::unique_ptr<IFrameSource>> DuplicateWithDxgi(const std::vector<IntRect>& regions) {
+  const ComScope com;
+  std::vector<std::unique_ptr<IFrameSource>> sources;
   ComPtr<IDXGIFactory1> factory;
   if (FAILED(::CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(factory.GetAddressOf())))) {
-    refused = true;
-    return;
+    return sources;
   }
   ComPtr<IDXGIAdapter1> adapter;
   for (UINT a = 0; factory->EnumAdapters1(a, adapter.ReleaseAndGetAddressOf()) != DXGI_ERROR_NOT_FOUND; ++a) {
@@ -223,7 +223,6 @@ void AddDuplicatedOutputs(const std::vector<IntRect>& regions, std::vector<std::
     ComPtr<ID3D11DeviceContext> context;
     if (FAILED(::D3D11CreateDevice(adapter.Get(), D3D_DRIVER_TYPE_UNKNOWN, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
                                    device.GetAddressOf(), nullptr, context.GetAddressOf()))) {
-      refused = true;
       continue;
     }
     for (const ComPtr<IDXGIOutput>& candidate : outputs) {
@@ -232,18 +231,20 @@ void AddDuplicatedOutputs(const std::vector<IntRect>& regions, std::vector<std::
       DXGI_OUTPUT_DESC desc{};
       candidate->GetDesc(&desc);
       if (FAILED(candidate.As(&output1)) || FAILED(output1->DuplicateOutput(device.Get(), duplication.GetAddressOf()))) {
-        refused = true;
         continue;
       }
-      duplicated.push_back(ToIntRect(desc.DesktopCoordinates));
       sources.push_back(std::make_unique<DuplicatedOutput>(device, context, duplication, desc));
     }
   }
+  return sources;
 }
 
 }  // namespace
 
-CDesktopCapture::CDesktopCapture() {
+CDesktopCapture::CDesktopCapture() : CDesktopCapture(DuplicateWithDxgi, [] { return ::GetTickCount64(); }) {}
+
+CDesktopCapture::CDesktopCapture(DuplicateOutputs duplicate, std::function<uint64_t()> nowMs)
+    : duplicate_(std::move(duplicate)), retry_(std::move(nowMs)) {
   Gdiplus::GdiplusStartupInput input;
   if (Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr) != Gdiplus::Ok) gdiplusToken_ = 0;
 }
@@ -265,33 +266,30 @@ void CDesktopCapture::Release() {
   duplicated_ = 0;
 }
 
-bool CDesktopCapture::DuplicationRetryDue() const {
-  return lastDuplicationFailure_ == 0 || ::GetTickCount64() - lastDuplicationFailure_ >= kDuplicationRetryMs;
-}
-
 HRESULT CDesktopCapture::SetupDuplication() {
   Release();
   std::vector<std::unique_ptr<IFrameSource>> sources;
+  const bool tried = retry_.MayTry();
+  if (tried) sources = duplicate_(regions_);
   std::vector<IntRect> duplicated;
-  if (DuplicationRetryDue()) {
-    const ComScope com;
-    bool refused = false;
-    AddDuplicatedOutputs(regions_, sources, duplicated, refused);
-    lastDuplicationFailure_ = refused ? std::max<uint64_t>(1, ::GetTickCount64()) : 0;
-  }
+  for (const auto& source : sources) duplicated.push_back(source->DesktopRect());
   duplicated_ = sources.size();
+  size_t blitted = 0;
   for (const IntRect& monitor : MonitorRects()) {
     if (!HasPart(regions_, monitor)) continue;
     if (std::find(duplicated.begin(), duplicated.end(), monitor) != duplicated.end()) continue;
     sources.push_back(std::make_unique<BlittedOutput>(monitor));
+    ++blitted;
   }
+  if (tried) retry_.Tried(duplicated_, blitted);
   composite_.SetSources(std::move(sources));
   return composite_.SourceCount() > 0 ? S_OK : E_FAIL;
 }
 
 FrameResult CDesktopCapture::CaptureFrame() {
-  // Outputs read by blits try duplication again now and then; the region images keep their pixels meanwhile.
-  if (BlittedOutputs() > 0 && DuplicationRetryDue()) SetupDuplication();
+  // A set-up that left outputs to blits tries duplication again now and then; the region images keep their
+  // pixels meanwhile.
+  if (retry_.Due()) SetupDuplication();
   return composite_.Capture();
 }
 

@@ -1,10 +1,12 @@
 // The capture stream in the main window: the desktop capture, the phones that receive its frames (the server
 // core's client list), the multimedia clock and the stream that decides each tick, with the window as the
-// stream's host (enabled flag, link state, plane, the capture-rate text and Settings\SCPS).
+// stream's host (enabled flag, link state, plane, the capture-rate text, Settings\SCPS, the virtual screen and
+// the log).
 #include <windows.h>
 #include <commctrl.h>
 
 #include <ctime>
+#include <iostream>
 
 #include "base/process_list.h"
 #include "base/process_list_win32.h"
@@ -37,6 +39,14 @@ struct CKestruneDlg::CaptureParts final : ICaptureHost {
   }
   // On the user-interface thread.
   void WriteRateSetting(int rate) override { ui::RegistryProfile().WriteInt(L"Settings", L"SCPS", rate); }
+  // On the thread that starts capture.
+  IntRect VirtualScreen() const override {
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + ::GetSystemMetrics(SM_CXVIRTUALSCREEN), top + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  }
+  // Standard output, where the firewall rules write their failures as well.
+  void WriteLogLine(const std::string& line) override { std::cout << line << "\n" << std::flush; }
 
   CKestruneDlg& window;
   CDesktopCapture desktop;

@@ -26,7 +26,8 @@ class WindowSideWorkers final : public ISideWorkers, private IBmsPlaneSink, priv
     if (readerRunning_) kestrune::StopBmsReader();
   }
 
-  // There is no desktop capture in the program yet, so there is no capture clock to stop.
+  // The capture clock belongs to the window's capture stream, which the window stops itself
+  // (CKestruneDlg::StopCaptureClock) before it asks the side workers to stop; none runs here.
   void StopCaptureClock() override {}
 
   bool StartBmsReader() override {

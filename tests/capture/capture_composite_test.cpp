@@ -1,5 +1,6 @@
 // The capture pass over several outputs: each part lands in its region's image, an idle output keeps its old
-// pixels while the others are captured, and a region is captured only once all its parts have arrived.
+// pixels while the others are captured, and a region is captured only once all its parts have arrived. Also when
+// the capture tries desktop duplication again.
 #include "capture/capture_composite.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,46 @@ TEST_F(CompositeFixture, ARegionIsCapturedOnlyOnceEveryPartHasArrived) {
   composite.SetRegions({{30, 10, 50, 20}});
   EXPECT_FALSE(composite.IsRegionCaptured(0));
   EXPECT_EQ(composite.Capture(), FrameResult::kFailed);  // new regions: no outputs, no composite yet
+}
+
+// Whatever left an output to GDI blits (a refused duplication, an output DXGI does not list, or lists with another
+// rectangle than its monitor's) or found no output at all, duplication is tried again only 30 s later, by a
+// capture pass or a new set-up alike. A try that duplicated every output it needed is not repeated.
+TEST(DuplicationRetry, ATryThatLeftOutputsToBlitsIsRepeatedOnlyAfterThirtySeconds) {
+  struct Case {
+    const char* name;
+    size_t duplicated;
+    size_t blitted;
+    bool retried;
+  };
+  const Case cases[] = {
+      {"every output duplicated", 2, 0, false},
+      {"no output listed or duplicated, one blitted", 0, 1, true},
+      {"one duplicated, one blitted", 1, 1, true},
+      {"no output at all", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uint64_t now = 5000;
+    DuplicationRetry retry([&] { return now; });
+    EXPECT_TRUE(retry.MayTry());  // the first set-up always tries
+    EXPECT_FALSE(retry.Due());
+    retry.Tried(c.duplicated, c.blitted);
+    for (const uint64_t later : {5000u, 5001u, 20000u, 34999u}) {
+      now = later;
+      EXPECT_EQ(retry.MayTry(), !c.retried) << later;
+      EXPECT_FALSE(retry.Due()) << later;
+    }
+    now = 35000;
+    EXPECT_TRUE(retry.MayTry());
+    EXPECT_EQ(retry.Due(), c.retried);
+    now = 900000;
+    EXPECT_EQ(retry.Due(), c.retried);
+
+    retry.Tried(1, 0);  // a later try that duplicated everything
+    EXPECT_TRUE(retry.MayTry());
+    EXPECT_FALSE(retry.Due());
+  }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
-// The capture stream's decisions: the rate, the frame packet, the start, the tick's gate and wanted viewports,
-// the per-second count, and what a failed capture does.
+// The capture stream's decisions: the rate, the frame packet, the start (and the MFCD areas it refuses), the
+// tick's gate and wanted viewports, the per-second count, what a failed capture or a failed start does, and a
+// start that comes while a tick captures.
 #include "capture/capture_stream.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kestrune {
@@ -64,6 +69,8 @@ class FakeHost final : public ICaptureHost {
   int64_t NowSeconds() const override { return now; }
   void InvalidateRateText() override { ++invalidations; }
   void WriteRateSetting(int rate) override { writtenRates.push_back(rate); }
+  IntRect VirtualScreen() const override { return virtualScreen; }
+  void WriteLogLine(const std::string& line) override { logLines.push_back(line); }
 
   bool enabled = true;
   int linkState = kLinkSending;
@@ -71,6 +78,8 @@ class FakeHost final : public ICaptureHost {
   int64_t now = 1000;
   int invalidations = 0;
   std::vector<int> writtenRates;
+  IntRect virtualScreen{0, 0, 1920, 1080};
+  std::vector<std::string> logLines;
 };
 
 class FakeClock final : public ICaptureClock {
@@ -95,7 +104,7 @@ CaptureInstallationView Installation(std::string executable, CFloatRect mfcd) {
   return view;
 }
 
-struct StreamFixture : ::testing::Test {
+struct StreamRig {
   FakeCapture capture;
   FakeRecipients recipients;
   FakeHost host;
@@ -112,6 +121,8 @@ struct StreamFixture : ::testing::Test {
     return viewports;
   }
 };
+
+struct StreamFixture : ::testing::Test, StreamRig {};
 
 TEST(CaptureRate, ClampDelayAndStoredSetting) {
   struct Case {
@@ -169,6 +180,88 @@ TEST_F(StreamFixture, StartWithoutSimulatorOrAreaLeavesCaptureOff) {
   Start();
   EXPECT_FALSE(stream.IsActive());
   EXPECT_TRUE(capture.inits.empty());
+}
+
+// The monitor data file accepts coordinates up to a million pixels from the origin. An MFCD area that does not lie
+// within the virtual screen is refused at the start, with a line in the log, before anything is sized by it.
+TEST(CaptureStart, AnMfcdAreaBeyondTheVirtualScreenIsRefusedWithALogLine) {
+  struct Case {
+    const char* name;
+    IntRect virtualScreen;
+    CFloatRect area;
+    std::vector<IntRect> regions;  // empty: refused
+    const char* logLine;
+  };
+  const Case cases[] = {
+      {"a corrupt area of two million pixels a side",
+       {0, 0, 1920, 1080},
+       CFloatRect().SetRect(-1e6, -1e6, 1e6, 1e6),
+       {},
+       "Screen capture not started: the MFCD area (-1000000, -1000000, 1000000, 1000000) does not lie within the "
+       "virtual screen (0, 0, 1920, 1080); set the MFCD area again in the export settings."},
+      {"one pixel beyond the right edge",
+       {0, 0, 1920, 1080},
+       CFloatRect().SetRect(1495, 0, 1921, 922),
+       {},
+       "Screen capture not started: the MFCD area (1495, 0, 1921, 922) does not lie within the virtual screen (0, 0, "
+       "1920, 1080); set the MFCD area again in the export settings."},
+      {"on a monitor left of the primary one",
+       {-1920, -200, 1920, 1080},
+       CFloatRect().SetRect(-1920, -200, -1494, 722),
+       {{-1920, -200, -1494, 261}, {-1920, 261, -1494, 722}},
+       nullptr},
+      {"as large as the virtual screen", {0, 0, 1920, 1080}, CFloatRect().SetRect(0, 0, 1920, 1080),
+       {{0, 0, 960, 1080}, {960, 0, 1920, 1080}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamRig rig;
+    rig.host.virtualScreen = c.virtualScreen;
+    rig.installations[1].mfcdDesktop = c.area;
+    rig.Start();
+    if (c.regions.empty()) {
+      EXPECT_FALSE(rig.stream.IsActive());
+      EXPECT_TRUE(rig.capture.inits.empty());
+      EXPECT_EQ(rig.host.logLines, std::vector<std::string>{c.logLine});
+    } else {
+      EXPECT_TRUE(rig.stream.IsActive());
+      EXPECT_EQ(rig.capture.inits, std::vector<std::vector<IntRect>>{c.regions});
+      EXPECT_TRUE(rig.host.logLines.empty());
+    }
+  }
+}
+
+// A start that finds nothing to capture while capture runs leaves it on, but clears both MFCD flags: the ticks
+// capture and send nothing until a start succeeds again.
+TEST(CaptureStart, AFailedStartWhileCaptureRunsStopsTheFrames) {
+  struct Case {
+    const char* name;
+    const char* simulator;
+    CFloatRect area;
+  };
+  const CFloatRect good = CFloatRect().SetRect(1494, 0, 1920, 922);
+  const Case cases[] = {
+      {"the simulator no longer runs", "", good},
+      {"no installation of the running simulator", "C:\\Nowhere\\bin\\DCS.exe", good},
+      {"an empty MFCD area", kSimulator, CFloatRect().SetRect(1494, 0, 1494, 922)},
+      {"an MFCD area beyond the virtual screen", kSimulator, CFloatRect().SetRect(1494, 0, 1920, 2000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamRig rig;
+    rig.recipients.registered[2] = {true, true};
+    rig.Start();
+    rig.stream.OnCaptureTimer();
+    ASSERT_EQ(rig.SentViewports(), (std::vector<int>{101, 102}));
+
+    rig.installations[1].mfcdDesktop = c.area;
+    rig.stream.StartCapture(c.simulator, rig.installations);
+    EXPECT_TRUE(rig.stream.IsActive());
+    EXPECT_EQ(rig.capture.inits.size(), 1u);
+    rig.stream.OnCaptureTimer();
+    EXPECT_EQ(rig.SentViewports(), (std::vector<int>{101, 102}));  // nothing more
+    EXPECT_EQ(rig.capture.captureCalls, 1);
+  }
 }
 
 TEST_F(StreamFixture, AClientOfBothViewportsGetsDeviceOneAndTwoWithPlaneZero) {
@@ -313,6 +406,86 @@ TEST_F(StreamFixture, SyncFollowsTheLoadingLine) {
   EXPECT_FALSE(stream.IsActive());
   stream.StopClock();
   EXPECT_EQ(clock.stops, 1);
+}
+
+// A capture that holds a tick inside CaptureFrame or EncodeRegion until a start has had its chance to run Init,
+// and records whether an Init ever ran while the tick was held there.
+class HoldingCapture final : public IDesktopCapture {
+ public:
+  enum class HoldIn { kCaptureFrame, kEncodeRegion };
+  explicit HoldingCapture(HoldIn holdIn) : holdIn_(holdIn) {}
+
+  bool Init(const std::vector<IntRect>&) override {
+    std::lock_guard lock(mutex_);
+    if (holding_) initWhileHeld = true;
+    ++inits;
+    changed_.notify_all();
+    return true;
+  }
+  FrameResult CaptureFrame() override {
+    if (holdIn_ == HoldIn::kCaptureFrame) Hold();
+    return FrameResult::kCaptured;
+  }
+  bool IsRegionCaptured(int) const override { return true; }
+  bool EncodeRegion(int region, std::vector<uint8_t>& jpeg) override {
+    if (holdIn_ == HoldIn::kEncodeRegion) Hold();
+    jpeg = {0xFF, 0xD8, static_cast<uint8_t>(region), 0xFF, 0xD9};
+    return true;
+  }
+
+  void WaitUntilHeld() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return heldOnce_; });
+  }
+
+  int inits = 0;
+  bool initWhileHeld = false;
+
+ private:
+  // The first call holds until an Init arrives. An Init that has to wait for the tick cannot arrive, so the hold
+  // ends at its limit and the Init follows.
+  void Hold() {
+    std::unique_lock lock(mutex_);
+    if (heldOnce_) return;
+    heldOnce_ = holding_ = true;
+    changed_.notify_all();
+    const int initsBefore = inits;
+    changed_.wait_for(lock, std::chrono::milliseconds(500), [&] { return inits != initsBefore; });
+    holding_ = false;
+  }
+
+  HoldIn holdIn_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool heldOnce_ = false;
+  bool holding_ = false;
+};
+
+// The capture object has no lock of its own: a start on the simulator link's thread must not run Init while a
+// tick on the clock's thread captures or encodes. The start waits for the tick, and the tick still sends its frames.
+TEST(CaptureStart, AStartWaitsForATickThatCapturesOrEncodes) {
+  for (const auto holdIn : {HoldingCapture::HoldIn::kCaptureFrame, HoldingCapture::HoldIn::kEncodeRegion}) {
+    SCOPED_TRACE(holdIn == HoldingCapture::HoldIn::kCaptureFrame ? "held in CaptureFrame" : "held in EncodeRegion");
+    HoldingCapture capture(holdIn);
+    FakeRecipients recipients;
+    FakeHost host;
+    FakeClock clock;
+    CaptureStream stream(capture, recipients, host, clock);
+    const std::vector<CaptureInstallationView> installations{
+        Installation(kSimulator, CFloatRect().SetRect(1494, 0, 1920, 922))};
+    stream.StartCapture(kSimulator, installations);
+    recipients.registered[2] = {true, true};
+
+    std::thread tick([&] { stream.OnCaptureTimer(); });
+    capture.WaitUntilHeld();
+    std::thread start([&] { stream.StartCapture(kSimulator, installations); });
+    tick.join();
+    start.join();
+
+    EXPECT_FALSE(capture.initWhileHeld);
+    EXPECT_EQ(capture.inits, 2);
+    EXPECT_EQ(recipients.sent.size(), 2u);
+  }
 }
 
 TEST(CaptureSecondCount, TheFirstTickOnlyRemembersItsSecond) {

@@ -1,6 +1,7 @@
 // The real capture path against the simulator stand-in's window: the screen is read (by duplication where it
 // works, by GDI blits where it does not, as under wine), each MFCD half is encoded as JPEG, and the JPEG decodes
-// to the half's size and the colour the stand-in painted there. Also the multimedia clock's stop.
+// to the half's size and the colour the stand-in painted there. Also when duplication is tried again, and the
+// multimedia clock's stop.
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
@@ -104,6 +105,67 @@ TEST(DesktopCapture, RegionsOnNoMonitorHaveNoOutputAndEveryCaptureFails) {
   EXPECT_FALSE(capture.Init({{-90000, -90000, -89000, -89000}}));
   EXPECT_EQ(capture.CaptureFrame(), FrameResult::kFailed);
   EXPECT_FALSE(capture.IsRegionCaptured(0));
+}
+
+// An output as a duplication set-up may list it: it never has a new frame.
+class IdleOutput final : public IFrameSource {
+ public:
+  explicit IdleOutput(IntRect rect) : rect_(rect) {}
+  IntRect DesktopRect() const override { return rect_; }
+  FrameResult CaptureInto(const CompositeView&, IntPoint, const std::vector<CapturePart>&) override {
+    return FrameResult::kNoNewFrame;
+  }
+
+ private:
+  IntRect rect_;
+};
+
+IntRect PrimaryMonitor() {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  ::GetMonitorInfoW(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+  return {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+}
+
+// No refusal is seen when DXGI does not list the monitor, or lists it with another rectangle: the monitor is read
+// by GDI blits all the same, and duplication is tried again only every 30 s, not on every capture.
+TEST(DesktopCapture, DuplicationIsTriedAgainOnlyEveryThirtySecondsWhileAMonitorIsBlitted) {
+  const IntRect monitor = PrimaryMonitor();
+  const std::vector<IntRect> regions = {{monitor.left + 10, monitor.top + 10, monitor.left + 110, monitor.top + 60}};
+  struct Case {
+    const char* name;
+    bool listsAnotherRectangle;
+  };
+  for (const Case& c : {Case{"DXGI lists no output", false}, Case{"DXGI lists the output one pixel narrower", true}}) {
+    SCOPED_TRACE(c.name);
+    uint64_t now = 100000;
+    int tries = 0;
+    CDesktopCapture capture(
+        [&](const std::vector<IntRect>&) {
+          ++tries;
+          std::vector<std::unique_ptr<IFrameSource>> listed;
+          if (c.listsAnotherRectangle) {
+            listed.push_back(
+                std::make_unique<IdleOutput>(IntRect{monitor.left, monitor.top, monitor.right - 1, monitor.bottom}));
+          }
+          return listed;
+        },
+        [&] { return now; });
+    ASSERT_TRUE(capture.Init(regions));
+    EXPECT_EQ(capture.BlittedOutputs(), 1u);
+    EXPECT_EQ(tries, 1);
+    for (int tick = 0; tick < 30; ++tick) EXPECT_NE(capture.CaptureFrame(), FrameResult::kFailed);
+    now += 29999;
+    EXPECT_NE(capture.CaptureFrame(), FrameResult::kFailed);
+    EXPECT_TRUE(capture.Init(regions));  // a new set-up within the 30 s does not try either
+    EXPECT_EQ(capture.BlittedOutputs(), 1u);
+    EXPECT_EQ(tries, 1);
+    now += 1;
+    EXPECT_NE(capture.CaptureFrame(), FrameResult::kFailed);
+    EXPECT_EQ(tries, 2);
+    EXPECT_NE(capture.CaptureFrame(), FrameResult::kFailed);
+    EXPECT_EQ(tries, 2);
+  }
 }
 
 TEST(CaptureClock, TicksPeriodicallyAndStopsAfterARunningTick) {
