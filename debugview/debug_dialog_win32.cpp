@@ -29,9 +29,15 @@ constexpr ColumnSpec kElementColumns[kDebugColumnCount] = {
 
 int32_t SystemSecond() { return static_cast<int32_t>(std::time(nullptr)); }
 
-bool LeftCtrlHeld() { return (::GetKeyState(VK_LCONTROL) & 0x8000) != 0; }
+bool KeyHeld(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
+bool LeftCtrlHeld() { return KeyHeld(VK_LCONTROL); }
 
 }  // namespace
+
+bool IsShowHideKeyMessage(const MSG& msg) {
+  return msg.message == WM_KEYDOWN &&
+         IsShowHideKey(static_cast<unsigned>(msg.wParam), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT));
+}
 
 CDialogPlaneStatusDebug::CDialogPlaneStatusDebug(IScriptLink* script)
     : ui::Dialog(IDD_PLANE_STATUS_DEBUG), script_(script) {
@@ -114,7 +120,8 @@ bool CDialogPlaneStatusDebug::OnInitDialog() {
 // --- updates -------------------------------------------------------------------------------------------------
 
 void CDialogPlaneStatusDebug::OnDebugUpdate(ui::Message&) {
-  if (auto update = feed_.TakeUpdate()) ApplyUpdate(*update);
+  // Every display's waiting export, in the order they came: each reaches the list, its marks and the recording.
+  for (const DebugExport& update : feed_.TakeUpdates()) ApplyUpdate(update);
 }
 
 void CDialogPlaneStatusDebug::ApplyUpdate(const DebugExport& update) {
@@ -310,6 +317,9 @@ bool CDialogPlaneStatusDebug::PreTranslateMessage(MSG& msg) {
       SendFreeText();
       return true;
     }
+    // The main window's show/hide key goes on up the walk to the main window, which hides this dialog; the
+    // dialog's own key handling would swallow it.
+    if (IsShowHideKeyMessage(msg)) return false;
   }
   return ui::Dialog::PreTranslateMessage(msg);
 }

@@ -32,6 +32,9 @@ enum ElementListCommand : UINT {
   kShowHideHexView = 5,
 };
 
+// A key-down message of Ctrl+Shift+D (IsShowHideKey), with the keyboard state of the message's time.
+bool IsShowHideKeyMessage(const MSG& msg);
+
 class CDialogPlaneStatusDebug : public ui::Dialog {
  public:
   // script: where the device boxes, "Clear all" and "Send" write; not owned, may be null (nothing is sent).

@@ -35,14 +35,18 @@ DebugExport BuildDebugExport(const PacketHeader& header, const IndicationNode* f
 
 bool DebugExportMailbox::Offer(DebugExport update) {
   std::lock_guard lock(mutex_);
-  const bool wasEmpty = !pending_.has_value();
-  pending_ = std::move(update);
+  const bool wasEmpty = pending_.empty();
+  std::erase_if(pending_, [&update](const DebugExport& waiting) {
+    return waiting.device == update.device && waiting.plane == update.plane;
+  });
+  if (pending_.size() >= kMaxWaitingDisplays) pending_.erase(pending_.begin());
+  pending_.push_back(std::move(update));
   return wasEmpty;
 }
 
-std::optional<DebugExport> DebugExportMailbox::Take() {
+std::vector<DebugExport> DebugExportMailbox::Take() {
   std::lock_guard lock(mutex_);
-  return std::exchange(pending_, std::nullopt);
+  return std::exchange(pending_, {});
 }
 
 }  // namespace kestrune::debugview

@@ -542,11 +542,11 @@ void CHexEditBase::OnEditCopy(ui::Message&) {
   if (!model_.HasSelection()) return;
   const std::vector<uint8_t> block = model_.CopyBlock();
   const std::string text = model_.CopyText();
-  ui::Clipboard clipboard(Handle());
-  if (!clipboard.IsOpen()) return;
-  clipboard.Empty();
-  clipboard.PutBytes(ClipboardFormat(), block.data(), block.size());
-  clipboard.PutBytes(CF_TEXT, text.c_str(), text.size() + 1);
+  // Both blocks first: only a whole copy replaces what the clipboard holds.
+  ui::ClipboardBlocks blocks(clipboardAllocate_);
+  if (blocks.Add(ClipboardFormat(), block.data(), block.size()) && blocks.Add(CF_TEXT, text.c_str(), text.size() + 1)) {
+    blocks.PutOn(Handle());
+  }
 }
 
 void CHexEditBase::OnEditPaste(ui::Message&) {

@@ -13,6 +13,7 @@
 
 #include "debugview/hex_view_model.h"
 #include "ui/gdi.h"
+#include "ui/shell.h"
 #include "ui/wnd.h"
 
 namespace kestrune::debugview {
@@ -46,6 +47,8 @@ class CHexEditBase : public ui::Wnd {
   virtual void PrepareContextMenu(HMENU /*menu*/) {}
   void SetEditCaretPos(uint32_t index, bool highNibble);
   const HexViewModel& Model() const { return model_; }
+  // Where the copy's clipboard blocks get their memory (tests make it fail).
+  void SetClipboardAllocator(ui::GlobalAllocFunction allocate) { clipboardAllocate_ = allocate; }
 
   bool PreTranslateMessage(MSG& msg) override;
 
@@ -93,6 +96,7 @@ class CHexEditBase : public ui::Wnd {
   void OnEditSelectAll(ui::Message& m);
 
   HexViewModel model_;
+  ui::GlobalAllocFunction clipboardAllocate_ = &::GlobalAlloc;
   bool selfCreated_ = false;
   ui::Font font_;
   bool caretExists_ = false;

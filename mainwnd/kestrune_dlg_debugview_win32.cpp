@@ -1,5 +1,6 @@
 // The main window's side of the debug view: the dialog is made with the window, created hidden during its
-// initialisation, shown and hidden with Ctrl+Shift+D, and fed by the fan-out while it is visible.
+// initialisation, shown and hidden with Ctrl+Shift+D (pressed in either window), and fed by the fan-out while it is
+// visible.
 #include <windows.h>
 
 #include "mainwnd/kestrune_dlg_win32.h"
@@ -17,9 +18,15 @@ void CKestruneDlg::CreateDebugView() {
 
 void CKestruneDlg::ToggleDebugView() {
   if (!debugView_ || !debugView_->IsWindow()) return;
-  const bool show = !::IsWindowVisible(debugView_->Handle());
-  ::ShowWindow(debugView_->Handle(), show ? SW_SHOW : SW_HIDE);
-  if (show) ::SetForegroundWindow(debugView_->Handle());
+  const HWND dialog = debugView_->Handle();
+  const bool show = !::IsWindowVisible(dialog);
+  const bool dialogActive = ::GetForegroundWindow() == dialog;
+  ::ShowWindow(dialog, show ? SW_SHOW : SW_HIDE);
+  if (show) {
+    ::SetForegroundWindow(dialog);
+  } else if (dialogActive) {
+    ::SetForegroundWindow(Handle());  // the keys, the next Ctrl+Shift+D among them, come back to this window
+  }
 }
 
 bool CKestruneDlg::DebugViewVisible() const { return debugView_ && debugView_->IsDebugViewVisible(); }

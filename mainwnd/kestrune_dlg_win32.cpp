@@ -253,6 +253,11 @@ void CKestruneDlg::LoadMenuBitmaps() {
 
 bool CKestruneDlg::PreTranslateMessage(MSG& msg) {
   if (tooltip_.Handle() != nullptr) tooltip_.RelayEvent(msg);
+  // Ctrl+Shift+D, also while the debug dialog has the focus: its walk passes the key on up to this window.
+  if (debugview::IsShowHideKeyMessage(msg)) {
+    ToggleDebugView();
+    return true;
+  }
   if (msg.message == WM_KEYDOWN) {
     switch (msg.wParam) {
       case VK_RETURN:
@@ -264,10 +269,6 @@ bool CKestruneDlg::PreTranslateMessage(MSG& msg) {
         ::PostQuitMessage(0);
         return ui::Dialog::PreTranslateMessage(msg);
       }
-      case 'D':
-        if ((::GetKeyState(VK_CONTROL) & 0x8000) == 0 || (::GetKeyState(VK_SHIFT) & 0x8000) == 0) break;
-        ToggleDebugView();
-        return true;
       case VK_F1:
         helpTourStep_ = 0;
         SetTimer(TimerId::HelpTour, 100);

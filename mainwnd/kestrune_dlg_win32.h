@@ -100,7 +100,8 @@ class CKestruneDlg : public ui::Dialog {
   bool PreTranslateMessage(MSG& msg) override;
 
   // The debug view (kestrune_dlg_debugview_win32.cpp): created hidden at initialisation; Ctrl+Shift+D shows and
-  // hides it. The fan-out hands it exports, from the link thread, only while it is visible.
+  // hides it, whether this window or the dialog has the focus. The fan-out hands it exports, from the link thread,
+  // only while it is visible.
   bool DebugViewVisible() const;
   void UpdateDebugView(const PacketHeader& header, const IndicationNode* list, const uint8_t* data, int length);
   void ToggleDebugView();

@@ -11,6 +11,21 @@
 namespace kestrune::ui {
 namespace {
 
+// A movable, zero-filled block of global memory with a copy of the bytes, as the clipboard takes it; null when it
+// cannot be made.
+HGLOBAL CopyToClipboardMemory(GlobalAllocFunction allocate, const void* data, size_t size) {
+  const HGLOBAL memory = allocate(GMEM_MOVEABLE | GMEM_ZEROINIT, size == 0 ? 1 : size);
+  if (memory == nullptr) return nullptr;
+  void* target = ::GlobalLock(memory);
+  if (target == nullptr) {
+    ::GlobalFree(memory);
+    return nullptr;
+  }
+  if (size != 0) std::memcpy(target, data, size);
+  ::GlobalUnlock(memory);
+  return memory;
+}
+
 std::wstring& Title() {
   static std::wstring title = L"Kestrune";
   return title;
@@ -136,15 +151,8 @@ bool Clipboard::Empty() { return open_ && ::EmptyClipboard() != FALSE; }
 
 bool Clipboard::PutBytes(UINT format, const void* data, size_t size) {
   if (!open_) return false;
-  const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size == 0 ? 1 : size);
+  const HGLOBAL memory = CopyToClipboardMemory(&::GlobalAlloc, data, size);
   if (memory == nullptr) return false;
-  void* target = ::GlobalLock(memory);
-  if (target == nullptr) {
-    ::GlobalFree(memory);
-    return false;
-  }
-  if (size != 0) std::memcpy(target, data, size);
-  ::GlobalUnlock(memory);
   if (::SetClipboardData(format, memory) == nullptr) {
     ::GlobalFree(memory);
     return false;
@@ -180,6 +188,32 @@ std::optional<std::wstring> Clipboard::GetText() const {
 bool SetClipboardText(std::wstring_view text) {
   Clipboard clipboard;
   return clipboard.Empty() && clipboard.PutText(text);
+}
+
+ClipboardBlocks::~ClipboardBlocks() {
+  for (const auto& [format, memory] : blocks_) ::GlobalFree(memory);
+}
+
+bool ClipboardBlocks::Add(UINT format, const void* data, size_t size) {
+  const HGLOBAL memory = CopyToClipboardMemory(allocate_, data, size);
+  if (memory == nullptr) return false;
+  blocks_.emplace_back(format, memory);
+  return true;
+}
+
+bool ClipboardBlocks::PutOn(HWND owner) {
+  Clipboard clipboard(owner);
+  if (!clipboard.Empty()) return false;
+  while (!blocks_.empty()) {
+    const auto [format, memory] = blocks_.front();
+    blocks_.erase(blocks_.begin());
+    if (::SetClipboardData(format, memory) == nullptr) {
+      ::GlobalFree(memory);
+      clipboard.Empty();
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<FileChoice> SaveFileDialog(const FileDialogOptions& options) { return RunFileDialog(options, true); }

@@ -85,6 +85,30 @@ class Clipboard {
 // Empties the clipboard and puts the text there as Unicode text.
 bool SetClipboardText(std::wstring_view text);
 
+// How clipboard blocks get their global memory; tests pass an allocation that fails.
+using GlobalAllocFunction = HGLOBAL(WINAPI*)(UINT flags, SIZE_T bytes);
+
+// Blocks of several formats that go onto the clipboard together, as one copy. Every block is made before the
+// clipboard is touched, so a block that cannot be made leaves the clipboard as it was. Blocks that were not handed
+// to the clipboard are freed with this object.
+class ClipboardBlocks {
+ public:
+  explicit ClipboardBlocks(GlobalAllocFunction allocate = &::GlobalAlloc) : allocate_(allocate) {}
+  ~ClipboardBlocks();
+  ClipboardBlocks(const ClipboardBlocks&) = delete;
+  ClipboardBlocks& operator=(const ClipboardBlocks&) = delete;
+
+  // Makes a movable, zero-filled block holding a copy of the bytes; false when it cannot be made.
+  bool Add(UINT format, const void* data, size_t size);
+  // Empties the clipboard and hands it every block. False when the clipboard cannot be opened or emptied (it is
+  // then untouched) or refuses a block (it is then left empty rather than holding part of the copy).
+  bool PutOn(HWND owner);
+
+ private:
+  GlobalAllocFunction allocate_;
+  std::vector<std::pair<UINT, HGLOBAL>> blocks_;
+};
+
 // --- file dialogs ---------------------------------------------------------------------------------------
 struct FileDialogOptions {
   HWND owner = nullptr;

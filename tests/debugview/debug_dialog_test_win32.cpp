@@ -194,6 +194,27 @@ TEST_F(DebugViewWin, DialogFillsFromExportsSendsLinesAndFindsNamesInTheHexView) 
   ::DestroyWindow(dialog.Handle());
 }
 
+TEST_F(DebugViewWin, ExportsOfTwoDisplaysThatArriveWhileTheWindowIsBusyBothReachTheList) {
+  CDialogPlaneStatusDebug dialog(nullptr);
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  ::ShowWindow(dialog.Handle(), SW_SHOW);
+  ::SendMessageW(dialog.Item(IDC_DEBUG_RECORD), BM_CLICK, 0, 0);
+  const HWND history = dialog.Item(IDC_DEBUG_HISTORY_LIST);
+  const HWND list = dialog.Item(IDC_DEBUG_ELEMENT_LIST);
+  // The script sends every registered display back to back; this thread takes no message meanwhile.
+  FeedFromLinkThread(dialog, kExport, 3);
+  FeedFromLinkThread(dialog, "-----\nDED\n1\n", 6);
+  PumpUntil([&] { return ItemCount(history) == 2; });
+  // Each display's export was a change of the list, so each was recorded; the list shows the last one.
+  EXPECT_EQ(ItemCount(history), 2);
+  EXPECT_EQ(ItemText(history, 1, 0), L"2");
+  ASSERT_EQ(dialog.Table().History().size(), 2u);
+  EXPECT_EQ(dialog.Table().History()[0].rows.at(0).name, "Title");
+  EXPECT_EQ(dialog.Table().History()[1].rows.at(0).name, "DED");
+  EXPECT_EQ(ItemCount(list), 1);
+  ::DestroyWindow(dialog.Handle());
+}
+
 TEST_F(DebugViewWin, LeftCtrlKeysAndTheExportsOfTheElementList) {
   CDialogPlaneStatusDebug dialog(nullptr);
   ASSERT_TRUE(dialog.CreateModeless(nullptr));
@@ -342,42 +363,42 @@ TEST_F(DebugViewWin, HexViewCopiesAndPastesThroughTheClipboard) {
   parent.Destroy();  // the self-created controls go with their windows
 }
 
-// Not a check: with KESTRUNE_DEBUGVIEW_SCREENSHOT=<file> set (tools/probe/screenshot.sh), shows the dialog
-// with the hex view and a selected element, writes the window's screen rectangle to the file and waits until the
-// file is gone. KESTRUNE_DEBUGVIEW_LANGUAGE=ko feeds Korean names.
-TEST_F(DebugViewWin, ScreenshotPose) {
-  wchar_t rectFile[MAX_PATH] = {};
-  if (::GetEnvironmentVariableW(L"KESTRUNE_DEBUGVIEW_SCREENSHOT", rectFile, MAX_PATH) == 0) GTEST_SKIP();
-  wchar_t language[8] = {};
-  ::GetEnvironmentVariableW(L"KESTRUNE_DEBUGVIEW_LANGUAGE", language, 8);
-  const bool korean = std::wstring(language) == L"ko";
-  ui::SetLanguage(korean ? ui::kKorean : ui::kEnglish);
-  CDialogPlaneStatusDebug dialog(nullptr);
-  ASSERT_TRUE(dialog.CreateModeless(nullptr));
-  ::SetWindowPos(dialog.Handle(), nullptr, 20, 20, 1240, 700, SWP_NOZORDER);
-  ::ShowWindow(dialog.Handle(), SW_SHOW);
-  dialog.RunElementListCommand(kShowHideHexView);
-  const std::string text =
-      korean ? "-----\n제목\n비행 계획\n-----\n모드\nNAV\n-----\n목록\nchildren are {\n-----\n항목\n1\n2\n}\n"
-             : "-----\nTitle\nFLIGHT PLAN\n-----\nMode\nNAV\n-----\nList\nchildren are {\n-----\nItem\n1\n2\n}\n";
-  FeedFromLinkThread(dialog, text);
-  const HWND list = dialog.Item(IDC_DEBUG_ELEMENT_LIST);
-  ASSERT_TRUE(PumpUntil([&] { return ItemCount(list) >= 4 && dialog.HexView()->Model().HasData(); }));
-  std::string changed = text;
-  changed.replace(changed.find("NAV"), 3, "ALN");
-  FeedFromLinkThread(dialog, changed);  // the changed row turns red
-  PumpUntil([] { return false; }, nullptr, 300);
-  LVITEMW select{};
-  select.stateMask = select.state = LVIS_SELECTED | LVIS_FOCUSED;
-  ::SendMessageW(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&select));
-  RECT rect{};
-  ::GetWindowRect(dialog.Handle(), &rect);
-  if (FILE* out = ::_wfopen(rectFile, L"w")) {
-    std::fprintf(out, "%ld %ld %ld %ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    std::fclose(out);
+// An allocation of global memory that fails at the n-th call.
+std::atomic<int> allocations{0};
+std::atomic<int> failingAllocation{0};
+HGLOBAL WINAPI FailingGlobalAlloc(UINT flags, SIZE_T bytes) {
+  return ++allocations == failingAllocation ? nullptr : ::GlobalAlloc(flags, bytes);
+}
+
+TEST_F(DebugViewWin, HexViewCopyThatCannotMakeABlockLeavesTheClipboardAsItWas) {
+  CHexEditBase::RegisterWindowClasses();
+  HexParent parent;
+  ASSERT_TRUE(parent.Create());
+  CHexEditBase* source = parent.MakeHexView(6);
+  ASSERT_NE(source, nullptr);
+  const uint8_t bytes[] = {0x01, 0xAB, 0xFF, 0x10};
+  source->SetData(bytes, sizeof bytes, true);
+  source->SetSelection(0, 2, false, true);
+  source->SetClipboardAllocator(&FailingGlobalAlloc);
+  // The "BinaryData" block fails, or the text block after it.
+  for (int fail : {1, 2}) {
+    ASSERT_TRUE(ui::SetClipboardText(L"before"));
+    allocations = 0;
+    failingAllocation = fail;
+    ::SendMessageW(source->Handle(), WM_COMMAND, 0xE122, 0);
+    EXPECT_EQ(allocations.load(), fail) << fail;
+    ui::Clipboard clipboard;
+    EXPECT_EQ(clipboard.GetText(), std::optional<std::wstring>(L"before")) << fail;
+    EXPECT_FALSE(clipboard.GetBytes(CHexEditBase::ClipboardFormat()).has_value()) << fail;
   }
-  PumpUntil([&] { return ::GetFileAttributesW(rectFile) == INVALID_FILE_ATTRIBUTES; }, dialog.Handle(), 60000);
-  ::DestroyWindow(dialog.Handle());
+  // With both blocks made, the copy replaces the text.
+  failingAllocation = 0;
+  ::SendMessageW(source->Handle(), WM_COMMAND, 0xE122, 0);
+  EXPECT_TRUE(ClipboardBytes(CHexEditBase::ClipboardFormat()).has_value());
+  const auto text = ClipboardBytes(CF_TEXT);
+  ASSERT_TRUE(text.has_value());
+  EXPECT_STREQ(reinterpret_cast<const char*>(text->data()), "01 AB FF\n");
+  parent.Destroy();
 }
 
 // The workbook writer against the SQLite3 ODBC driver (through wine's odbc32 and unixODBC).

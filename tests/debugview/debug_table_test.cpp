@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "debugview/debug_table.h"
@@ -162,11 +163,15 @@ TEST(DebugTable, MoreThanAThousandElementsFillTheTableAndStop) {
   table.Update(Export(many), 1);
   EXPECT_EQ(table.RowsInUse(), 1000);
   EXPECT_EQ(table.Row(999).name, "E999");
-  // In place too.
-  many[0].name = "E0";
-  many[1002].name = "changed";
+  // In place too: the first name stays, a row inside the table and an element past it change.
+  many[500].name = "changed";
+  many[1002].name = "changed too";
   table.Update(Export(many), 2);
   EXPECT_EQ(table.RowsInUse(), 1000);
+  EXPECT_EQ(table.Row(500).name, "changed");
+  EXPECT_EQ(table.Row(500).changeTime, 2);  // marked: merged in place, not rebuilt
+  EXPECT_FALSE(table.Row(499).Marked());
+  EXPECT_EQ(table.Row(999).name, "E999");
 }
 
 TEST(DebugTable, RecordingAddsChangesOnlyAndStopsAtFifty) {
@@ -261,30 +266,93 @@ TEST(BuildDebugExport, CopiesTheParsedListWithBounds) {
   EXPECT_TRUE(BuildDebugExport(header, list.get(), nullptr, 10).raw.empty());
 }
 
-TEST(DebugViewFeed, HandsOnlyWhileVisibleAndKeepsTheNewest) {
+TEST(DebugViewFeed, HandsOnlyWhileVisibleAndKeepsTheNewestOfEachDisplay) {
   std::atomic<int> wakes{0};
   DebugViewFeed feed([&wakes] { ++wakes; });
-  PacketHeader header{};
+  PacketHeader cdu{};
+  cdu.planeId = 2;
+  cdu.device = 3;
+  PacketHeader ded{};
+  ded.planeId = 6;
+  ded.device = 6;
   IndicationNode node;
   node.name = "A";
-  feed.UpdateDebugView(header, &node, nullptr, 0);
-  EXPECT_FALSE(feed.TakeUpdate().has_value());  // hidden: nothing handed on
+  feed.UpdateDebugView(cdu, &node, nullptr, 0);
+  EXPECT_TRUE(feed.TakeUpdates().empty());  // hidden: nothing handed on
   feed.SetVisible(true);
-  // A slow window: many exports from the link thread before the window takes one.
+  // A busy window: the script sends both registered displays back to back, many times, before the window takes any.
   std::thread link([&] {
     for (int i = 0; i < 100; ++i) {
-      node.name = "N" + std::to_string(i);
-      feed.UpdateDebugView(header, &node, nullptr, 0);
+      node.name = "C" + std::to_string(i);
+      feed.UpdateDebugView(cdu, &node, nullptr, 0);
+      node.name = "D" + std::to_string(i);
+      feed.UpdateDebugView(ded, &node, nullptr, 0);
     }
   });
   link.join();
   EXPECT_EQ(wakes.load(), 1);
-  auto taken = feed.TakeUpdate();
-  ASSERT_TRUE(taken.has_value());
-  EXPECT_EQ(taken->elements[0].name, "N99");
-  EXPECT_FALSE(feed.TakeUpdate().has_value());
-  feed.UpdateDebugView(header, &node, nullptr, 0);
+  const std::vector<DebugExport> taken = feed.TakeUpdates();
+  ASSERT_EQ(taken.size(), 2u);  // the newest of each display, in the order they came
+  EXPECT_EQ(taken[0].device, 3);
+  EXPECT_EQ(taken[0].elements[0].name, "C99");
+  EXPECT_EQ(taken[1].device, 6);
+  EXPECT_EQ(taken[1].elements[0].name, "D99");
+  EXPECT_TRUE(feed.TakeUpdates().empty());
+
+  // Both reach the table: each is a change, so each is recorded.
+  DebugTable table;
+  table.StartRecording();
+  for (const DebugExport& update : taken) table.Update(update, 1);
+  ASSERT_EQ(table.History().size(), 2u);
+  EXPECT_EQ(table.History()[0].rows[0].name, "C99");
+  EXPECT_EQ(table.History()[1].rows[0].name, "D99");
+
+  feed.UpdateDebugView(cdu, &node, nullptr, 0);
   EXPECT_EQ(wakes.load(), 2);
+}
+
+TEST(DebugExportMailbox, HoldsAtMostSixteenDisplaysAndDropsTheLongestWaiting) {
+  DebugExportMailbox mailbox;
+  for (int device = 0; device < 20; ++device) {
+    DebugExport update;
+    update.device = device;
+    update.plane = 2;
+    mailbox.Offer(std::move(update));
+  }
+  // Another plane is another display; the same device and plane again moves to the end with its newest export.
+  DebugExport otherPlane;
+  otherPlane.device = 19;
+  otherPlane.plane = 6;
+  mailbox.Offer(std::move(otherPlane));
+  DebugExport again;
+  again.device = 10;
+  again.plane = 2;
+  again.elements.push_back(Element("newest"));
+  mailbox.Offer(std::move(again));
+  const std::vector<DebugExport> taken = mailbox.Take();
+  ASSERT_EQ(taken.size(), kMaxWaitingDisplays);
+  std::vector<std::pair<int, int>> displays;
+  for (const DebugExport& x : taken) displays.emplace_back(x.device, x.plane);
+  const std::vector<std::pair<int, int>> expected{{5, 2},  {6, 2},  {7, 2},  {8, 2},  {9, 2},  {11, 2},
+                                                  {12, 2}, {13, 2}, {14, 2}, {15, 2}, {16, 2}, {17, 2},
+                                                  {18, 2}, {19, 2}, {19, 6}, {10, 2}};
+  EXPECT_EQ(displays, expected);
+  EXPECT_EQ(taken.back().elements.at(0).name, "newest");
+}
+
+TEST(DebugViewKey, CtrlShiftDOnly) {
+  struct Case {
+    unsigned key;
+    bool ctrl;
+    bool shift;
+    bool expected;
+  };
+  const Case cases[] = {
+      {'D', true, true, true}, {'D', true, false, false}, {'D', false, true, false}, {'C', true, true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsShowHideKey(c.key, c.ctrl, c.shift), c.expected) << char(c.key) << c.ctrl << c.shift;
+  }
 }
 
 TEST(ScriptLines, DeviceBoxesAndClearAll) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/probe/probe_win32.h"
+#include "tools/probe/script_peer_win32.h"
 
 namespace kestrune::probe {
 
@@ -50,24 +51,6 @@ inline int WaitForClientServerPort(HWND main) {
       },
       kWaitMs);
   return port;
-}
-
-// The simulator link's port of a process: its UDP socket on 127.0.0.1 in 9100 to 9111; 0 when it has none.
-inline int LinkPortOf(DWORD processId) {
-  ULONG size = 0;
-  ::GetExtendedUdpTable(nullptr, &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0);
-  std::vector<unsigned char> buffer(size + 1024);
-  size = static_cast<ULONG>(buffer.size());
-  if (::GetExtendedUdpTable(buffer.data(), &size, FALSE, AF_INET, UDP_TABLE_OWNER_PID, 0) != NO_ERROR) return 0;
-  const auto* table = reinterpret_cast<const MIB_UDPTABLE_OWNER_PID*>(buffer.data());
-  for (DWORD i = 0; i < table->dwNumEntries; ++i) {
-    const MIB_UDPROW_OWNER_PID& row = table->table[i];
-    const int port = ::ntohs(static_cast<u_short>(row.dwLocalPort));
-    if (row.dwOwningPid == processId && row.dwLocalAddr == ::htonl(INADDR_LOOPBACK) && port >= 9100 && port <= 9111) {
-      return port;
-    }
-  }
-  return 0;
 }
 
 class ProgramTest : public ::testing::Test {

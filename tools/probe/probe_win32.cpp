@@ -230,6 +230,44 @@ bool PostKey(HWND hwnd, UINT virtualKey) {
   return ::PostMessageW(hwnd, WM_KEYDOWN, virtualKey, down) && ::PostMessageW(hwnd, WM_KEYUP, virtualKey, up);
 }
 
+void PressKeys(std::initializer_list<WORD> keys) {
+  std::vector<INPUT> input(2 * keys.size());
+  size_t i = 0;
+  for (WORD key : keys) {
+    INPUT& down = input[i];
+    INPUT& up = input[input.size() - 1 - i];
+    down.type = up.type = INPUT_KEYBOARD;
+    down.ki.wVk = up.ki.wVk = key;
+    up.ki.dwFlags = KEYEVENTF_KEYUP;
+    ++i;
+  }
+  ::SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+}
+
+HWND DebugDialogOf(DWORD processId) {
+  for (HWND hwnd : TopWindowsOf(processId)) {
+    if (ClassOf(hwnd) == L"#32770" && TextOf(hwnd) == L"Plane Status Debug") return hwnd;
+  }
+  return nullptr;
+}
+
+void PressDebugKey() { PressKeys({VK_CONTROL, VK_SHIFT, 'D'}); }
+
+HWND ShowDebugDialog(DWORD processId, HWND main, DWORD timeoutMs) {
+  const HWND dialog = DebugDialogOf(processId);
+  if (dialog == nullptr) return nullptr;
+  const bool shown = WaitUntil(
+      [&] {
+        if (::IsWindowVisible(dialog)) return true;
+        ::SetForegroundWindow(main);
+        PressDebugKey();
+        // One press at a time: a second press after a slow first one would hide the dialog again.
+        return WaitUntil([&] { return ::IsWindowVisible(dialog) != FALSE; }, 2000);
+      },
+      timeoutMs);
+  return shown ? dialog : nullptr;
+}
+
 std::vector<std::vector<std::wstring>> ReadListView(HWND list, int columns) {
   std::vector<std::vector<std::wstring>> rows;
   ProcessHandle process(list);
@@ -261,6 +299,22 @@ std::vector<std::wstring> ReadColumnTitles(HWND list, int columns) {
                                 &LVCOLUMNW::pszText));
   }
   return titles;
+}
+
+bool SelectListItem(HWND list, int item) {
+  ProcessHandle process(list);
+  if (process.Get() == nullptr) return false;
+  LVITEMW state{};
+  state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  RemoteBlock block(process.Get(), sizeof state);
+  if (block.Address() == nullptr ||
+      !::WriteProcessMemory(process.Get(), block.Address(), &state, sizeof state, nullptr)) {
+    return false;
+  }
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item),
+                               reinterpret_cast<LPARAM>(block.Address()), SMTO_ABORTIFHUNG, 2000, &result) != 0 &&
+         result != 0;
 }
 
 }  // namespace kestrune::probe

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,11 +49,25 @@ HWND WaitForDialog(DWORD processId, const std::wstring& title, DWORD timeoutMs);
 bool ChooseFile(HWND fileDialog, const std::wstring& path);
 // Posts a key press and release to a window.
 bool PostKey(HWND hwnd, UINT virtualKey);
+// Presses the keys in order and releases them in reverse order through the input queue, as a user would: they go
+// to the window that has the keyboard focus.
+void PressKeys(std::initializer_list<WORD> keys);
 
 // The texts of every row of a list view in another process: rows of `columns` texts.
 std::vector<std::vector<std::wstring>> ReadListView(HWND list, int columns);
 // The column titles of a list view in another process.
 std::vector<std::wstring> ReadColumnTitles(HWND list, int columns);
+// Selects and focuses an item of a list view in another process; false when the list refused it.
+bool SelectListItem(HWND list, int item);
+
+// The program's debug dialog ("Plane Status Debug"), created hidden with the main window; null when the process
+// has none.
+HWND DebugDialogOf(DWORD processId);
+// Ctrl+Shift+D, the key that shows and hides the debug dialog, to the window that has the focus.
+void PressDebugKey();
+// Brings the main window to the front and presses Ctrl+Shift+D until the debug dialog shows (a press made before
+// the window takes the keys is lost); the dialog, or null when it did not show in time.
+HWND ShowDebugDialog(DWORD processId, HWND main, DWORD timeoutMs);
 
 // Polls fn until it returns true; false when the time runs out.
 bool WaitUntil(const std::function<bool()>& fn, DWORD timeoutMs);

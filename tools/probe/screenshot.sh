@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of Kestrune's main window, in English and in Korean, for review:
 #   <build>/screenshots/main-en.png and <build>/screenshots/main-ko.png
-# of the debug dialog with its hex view (debug-en.png, debug-ko.png),
+# of the debug dialog with its hex view, shown in the running program with Ctrl+Shift+D (debug-en.png, debug-ko.png),
 # of the update dialog and the change-history notice (update-en.png, history-en.png and their -ko twins),
 # of the simulator-setup dialogs (setup-en.png, advanced-en.png, selector-en.png, notice-en.png, -ko twins),
 # and of the monitor-layout canvas over this machine's monitor and over a three-monitor layout:
@@ -43,16 +43,27 @@ wine_env_warm_up
 mkdir -p "$OUT"
 # No update check before the main window: the update dialog has screenshots of its own below.
 wine reg add 'HKCU\Software\Trovanel\Kestrune\Settings' /v AutoUpdate /t REG_DWORD /d 0 /f >/dev/null 2>&1
-shoot() { # <language value> <file>
+# The main window, or with a probe command after the file the window that command poses in the running program
+# (the command gets the program's process id and the arguments after it, and prints the window's rectangle).
+shoot() { # <language value> <file> [<probe command> <arguments>...]
   wine reg add 'HKCU\Software\Trovanel\Kestrune\LANGUAGE' /v MENU /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-  local pid x y w h
+  local file="$2" pid x y w h posed=yes
+  shift 2
   # Through a file: Kestrune.exe inherits the probe's output, so a pipe would never see its end.
   wine "$PROBE" show "$PROGRAM" >"$OUT/.window" 2>/dev/null </dev/null
   read -r pid x y w h < <(tr -d '\r' <"$OUT/.window")
+  if [ $# -gt 0 ] && ! wine "$PROBE" "$1" "$pid" "${@:2}" >"$OUT/.window" 2>/dev/null </dev/null; then
+    echo "kestrune-probe $1 could not pose its window: no $file" >&2
+    posed=no
+  elif [ $# -gt 0 ]; then
+    read -r x y w h < <(tr -d '\r' <"$OUT/.window")
+  fi
   rm -f "$OUT/.window"
-  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
+  if [ "$posed" = yes ]; then
+    import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$file"
+    echo "$file"
+  fi
   wine "$PROBE" quit "$pid" >/dev/null 2>&1 </dev/null || echo "Kestrune.exe did not end from the exit question" >&2
-  echo "$2"
 }
 shoot_canvas() { # <language value> <layout> <file>
   wine reg add 'HKCU\Software\Trovanel\Kestrune\LANGUAGE' /v MENU /t REG_DWORD /d "$1" /f >/dev/null 2>&1
@@ -84,6 +95,10 @@ shoot_update_dialog() { # <language value> <update|history> <file>
 }
 shoot 0 "$OUT/main-en.png"
 shoot 1 "$OUT/main-ko.png"
+# The debug dialog with its hex view, fed by the probe playing the export script (its texts are English in both;
+# the Korean one shows Korean element names).
+shoot 0 "$OUT/debug-en.png" debug en
+shoot 1 "$OUT/debug-ko.png" debug ko
 for layout in desktop three; do
   shoot_canvas 0 "$layout" "$OUT/canvas-$layout-en.png"
   shoot_canvas 1 "$layout" "$OUT/canvas-$layout-ko.png"
@@ -125,16 +140,4 @@ if [ -f "$LAYOUT_TEST" ]; then
   done
 else
   echo "missing $LAYOUT_TEST: no setup dialog screenshots" >&2
-fi
-
-# The debug dialog with its hex view (English texts; Korean element names in the second).
-DEBUG_TEST="$WIN/tests/debugview/test_debugview.exe"
-shoot_debug() { # <language> <file>
-  shoot_pose KESTRUNE_DEBUGVIEW_SCREENSHOT "$DEBUG_TEST" DebugViewWin.ScreenshotPose "$2" KESTRUNE_DEBUGVIEW_LANGUAGE="$1"
-}
-if [ -f "$DEBUG_TEST" ]; then
-  shoot_debug en "$OUT/debug-en.png"
-  shoot_debug ko "$OUT/debug-ko.png"
-else
-  echo "missing $DEBUG_TEST: no debug dialog screenshots" >&2
 fi
