@@ -1,5 +1,9 @@
 #include "layout/apply_export_settings.h"
 
+#include <algorithm>
+
+#include "simsetup/sim_folders.h"
+
 namespace kestrune {
 
 std::vector<CDCSInstallation*> InstallationsOf(CDCSFrameAndPosition& frame) {
@@ -26,40 +30,95 @@ bool RestoreViewportHandling(CDCSInstallation& installation) {
   return files.CopyFileAtomic(backup, script, true);
 }
 
+// An edit that did not happen: a file that is not there was not found, one that is there was not written.
+void NameFailedEdit(IFileSystem& files, const std::string& path, ApplyOutcome& outcome) {
+  (files.FileExists(path) ? outcome.notWritten : outcome.notFound).push_back(path);
+}
+
 }  // namespace
 
 ApplyOutcome ApplyExportSettings(CDCSInstallation& installation, const ExportSettingsResult& result) {
   installation.monitor.layout = result.layout;
   installation.monitor.options = result.options;
   installation.monitor.viewports = result.viewports;
-
+  IFileSystem& files = installation.Files();
   ApplyOutcome outcome;
-  auto check = [&outcome](bool written, const std::string& path) {
-    if (!written) outcome.failedFiles.push_back(path);
-    return written;
+
+  // Everything else follows the monitor setup: without it, nothing is changed.
+  if (!installation.WriteMonitorSetupLua(installation.monitor.layout)) {
+    outcome.notWritten.push_back(installation.monitorSetupScriptPath);
+    return outcome;
+  }
+  if (!installation.WriteMonitorData()) {
+    outcome.notWritten.push_back(installation.monitorSetupDataPath);
+    return outcome;
+  }
+
+  // A file whose original could not be kept is not edited: it could not be put back at exit.
+  outcome.backupsNotMade = installation.BackupOrRestoreFiles(1);
+  const auto backedUp = [&outcome](const std::string& path) {
+    return std::find(outcome.backupsNotMade.begin(), outcome.backupsNotMade.end(), path + ".org") ==
+           outcome.backupsNotMade.end();
   };
 
-  if (!check(installation.WriteMonitorSetupLua(installation.monitor.layout), installation.monitorSetupScriptPath) ||
-      !check(installation.WriteMonitorData(), installation.monitorSetupDataPath)) {
-    return outcome;
+  // options.lua and Export.lua are in the Saved Games folder, which is written into only when it qualifies.
+  const std::string savedGames = installation.SavedGamesFolder();
+  if (!IsSavedGamesFolder(files, savedGames)) {
+    outcome.notFound.push_back(savedGames.empty() ? installation.variantFolder : savedGames);
+  } else if (backedUp(installation.optionsPath)) {
+    // A missing options.lua (the simulator has not run yet) is no half-applied setup: the simulator makes its
+    // own at its first start, and the loading line still goes in.
+    bool optionsInStep = installation.WriteOptionsLua(installation.monitor.layout.simulatorDesktop);
+    if (!optionsInStep) {
+      NameFailedEdit(files, installation.optionsPath, outcome);
+      optionsInStep = !files.FileExists(installation.optionsPath);
+    }
+    if (optionsInStep) {
+      if (installation.SetExportLine(1) == 1) {
+        outcome.exportLineEnabled = true;
+      } else {
+        NameFailedEdit(files, installation.ExportLuaPath(), outcome);
+      }
+    }
   }
-  installation.BackupOrRestoreFiles(1);
-  if (!check(installation.WriteOptionsLua(installation.monitor.layout.simulatorDesktop), installation.optionsPath) ||
-      !check(installation.SetExportLine(1) == 1, installation.ExportLuaPath())) {
-    return outcome;
+
+  // The cockpit scripts in the installation folder follow the monitor setup just written. A missing right
+  // display script is an installation without the F/A-18C module: nothing to edit, nothing to report.
+  if (backedUp(installation.MdiRightInitPath()) && installation.UpdateMdiRightInit() == FileEdit::kWriteFailed) {
+    outcome.notWritten.push_back(installation.MdiRightInitPath());
   }
-  outcome.exportLineEnabled = true;
-
-  // The script is left unchanged when it already reads as wanted, so its result says nothing of a failure.
-  installation.UpdateMdiRightInit();
-
-  if (installation.monitor.options.kneeboardOn != 0) {
-    std::vector<std::string> values = installation.KneeboardViewportValues();
-    check(installation.AccessViewportTable(values, 1), installation.ViewportHandlingPath());
-  } else {
-    check(RestoreViewportHandling(installation), installation.ViewportHandlingPath());
+  if (backedUp(installation.ViewportHandlingPath())) {
+    if (installation.monitor.options.kneeboardOn != 0) {
+      std::vector<std::string> values = installation.KneeboardViewportValues();
+      if (!installation.AccessViewportTable(values, 1)) {
+        NameFailedEdit(files, installation.ViewportHandlingPath(), outcome);
+      }
+    } else if (!RestoreViewportHandling(installation)) {
+      outcome.notWritten.push_back(installation.ViewportHandlingPath());
+    }
   }
   return outcome;
+}
+
+std::string ApplyProblemsMessage(const ApplyOutcome& outcome, const ApplyMessageTexts& texts) {
+  std::string message;
+  const auto paragraph = [&message](const std::string& text, const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    std::string list;
+    for (const std::string& path : paths) {
+      if (!list.empty()) list += '\n';
+      list += path;
+    }
+    std::string filled = text;
+    const size_t slot = filled.find("%s");
+    if (slot != std::string::npos) filled.replace(slot, 2, list);
+    if (!message.empty()) message += "\n\n";
+    message += filled;
+  };
+  paragraph(texts.notWritten, outcome.notWritten);
+  paragraph(texts.backupsNotMade, outcome.backupsNotMade);
+  paragraph(texts.notFound, outcome.notFound);
+  return message;
 }
 
 }  // namespace kestrune

@@ -4,8 +4,11 @@
 // setup, monitor data, backups, options.lua, the loading line in Export.lua, the F/A-18C right display script,
 // then the kneeboard's dedicated viewport or the original ViewportHandling.lua).
 //
-// A write that fails stops the files that follow it before the loading line, and is reported by its file, so the
-// simulator never loads the export script over a half-written setup.
+// Every other file follows the monitor setup, so when the monitor setup cannot be written nothing else is
+// changed. After that a problem stops only what depends on it: a file whose ".org" backup could not be made is
+// not edited (it could not be put back at exit); the loading line is added only when options.lua was written or
+// there is none yet, so the simulator never loads the export script over a half-applied setup; the cockpit
+// scripts follow the monitor setup whatever happened in the Saved Games folder. Each problem is named by its path.
 #include <string>
 #include <vector>
 
@@ -23,12 +26,27 @@ struct ExportSettingsResult {
   std::vector<CustomViewportItem> viewports;
 };
 
+// What went wrong, each list in the order the files were tried; all empty when all went well.
 struct ApplyOutcome {
-  // The paths of the files that could not be written, in the order they were tried; empty when all went well.
-  std::vector<std::string> failedFiles;
-  // Whether the loading line is in Export.lua after the apply (only when every file before it was written).
+  // Files that were not there to change; a Saved Games folder that is not a simulator user folder is named
+  // itself (options.lua and Export.lua in it are then left alone).
+  std::vector<std::string> notFound;
+  // Files that are there but could not be written (or not read as the edit needs them); the old files are whole.
+  std::vector<std::string> notWritten;
+  // ".org" backups that could not be made; the files they would keep were left unedited.
+  std::vector<std::string> backupsNotMade;
+  // Whether the apply put the loading line into Export.lua (or found it there).
   bool exportLineEnabled = false;
-  bool Succeeded() const { return failedFiles.empty(); }
+  bool Succeeded() const { return notFound.empty() && notWritten.empty() && backupsNotMade.empty(); }
+  // Something could not be written (as opposed to files that were only not found).
+  bool AnythingNotWritten() const { return !notWritten.empty() || !backupsNotMade.empty(); }
+};
+
+// The string-table texts of the three kinds of problem; "%s" in each stands for its paths, one a line.
+struct ApplyMessageTexts {
+  std::string notWritten;
+  std::string backupsNotMade;
+  std::string notFound;
 };
 
 // Every installation of the list, in its order (the records never move while the program runs).
@@ -39,5 +57,10 @@ int MfcdItemData(const MonitorOptionsBlock& options);
 
 // Copies the result into the installation, then writes its simulator files.
 ApplyOutcome ApplyExportSettings(CDCSInstallation& installation, const ExportSettingsResult& result);
+
+// The message that tells the user what went wrong: one paragraph for each kind of problem that occurred (files
+// not written, backups not made, files not found, in that order), separated by an empty line. Empty when the
+// outcome has no problem.
+std::string ApplyProblemsMessage(const ApplyOutcome& outcome, const ApplyMessageTexts& texts);
 
 }  // namespace kestrune

@@ -1,33 +1,13 @@
 // The export settings, opened from the gear icon: the dialog, then what its OK changes in the chosen
 // installation and the simulator's files, the capture and the installed-games list, and the restart notice
 // while the simulator's window is open.
-#include <string>
-#include <vector>
-
 #include "layout/apply_export_settings.h"
+#include "layout/apply_export_settings_win32.h"
 #include "layout/setup_dialogs_win32.h"
 #include "mainwnd/kestrune_dlg_win32.h"
 #include "simsetup/frame_and_position.h"
-#include "ui/shell.h"
-#include "ui/strings.h"
 
 namespace kestrune {
-namespace {
-
-constexpr UINT kWarningCaption = 186;
-constexpr UINT kWriteFailedText = 240;  // "These files could not be written:\n%s"
-
-// Names every file that the apply could not write.
-void ShowWriteFailure(HWND owner, const std::vector<std::string>& files) {
-  std::wstring list;
-  for (const std::string& file : files) list += L"\n" + ui::Widen(file);
-  std::wstring text = ui::LoadText(kWriteFailedText);
-  const size_t slot = text.find(L"%s");
-  if (slot != std::wstring::npos) text.replace(slot, 2, list.empty() ? list : list.substr(1));
-  ui::MessageBoxText(owner, text, ui::LoadText(kWarningCaption), MB_OK | MB_ICONERROR);
-}
-
-}  // namespace
 
 // advanced: the left Control key was held at the click (the advanced options button is shown).
 void CKestruneDlg::OpenExportSettings(bool advanced) {
@@ -44,7 +24,7 @@ void CKestruneDlg::OpenExportSettings(bool advanced) {
   Invalidate();
 
   const ApplyOutcome outcome = ApplyExportSettings(*installation, result);
-  if (!outcome.Succeeded()) ShowWriteFailure(Handle(), outcome.failedFiles);
+  ShowApplyProblems(Handle(), outcome);
 
   SyncCaptureWithScript(installation->IsExportLinePresent() != 0);
   frame->RefreshInstalledGames(core_->UdpPort());

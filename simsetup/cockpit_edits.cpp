@@ -45,29 +45,29 @@ bool IsWholeNumberText(std::string_view text) {
 
 }  // namespace
 
-bool CDCSInstallation::UpdateMdiRightInit() {
+FileEdit CDCSInstallation::UpdateMdiRightInit() {
   CLuaScript script(*files_);
-  if (!script.Load(MdiRightInitPath())) return false;
+  if (!script.Load(MdiRightInitPath())) return FileEdit::kNotFound;
   const bool rightMfcd = std::any_of(monitor.viewports.begin(), monitor.viewports.end(), [](const CustomViewportItem& item) {
     return item.enabled != 0 && EqualsIgnoreAsciiCase(item.name, "RIGHT_MFCD");
   });
   if (rightMfcd) {
     std::string* loading = script.FindLineMatch(kCommentedLoading, LineMatch::kEqual);
     std::string* assignment = script.FindLineMatch(kCommentedAssignment, LineMatch::kEqual);
-    if (loading == nullptr || assignment == nullptr) return false;
+    if (loading == nullptr || assignment == nullptr) return FileEdit::kUnchanged;
     std::string newLoading = *loading;
     std::string newAssignment = *assignment;
-    if (!Uncomment(newLoading) || !Uncomment(newAssignment)) return false;
+    if (!Uncomment(newLoading) || !Uncomment(newAssignment)) return FileEdit::kUnchanged;
     *loading = std::move(newLoading);
     *assignment = std::move(newAssignment);
   } else {
     std::string* loading = script.FindLineMatch(kActiveLoading, LineMatch::kEqual);
     std::string* assignment = script.FindLineMatch(kActiveAssignment, LineMatch::kEqual);
-    if (loading == nullptr || assignment == nullptr) return false;
+    if (loading == nullptr || assignment == nullptr) return FileEdit::kUnchanged;
     loading->insert(0, "--");
     assignment->insert(0, "--");
   }
-  return script.Save(std::string());
+  return script.Save(std::string()) ? FileEdit::kSaved : FileEdit::kWriteFailed;
 }
 
 bool CDCSInstallation::AccessViewportTable(std::vector<std::string>& values, int mode) {

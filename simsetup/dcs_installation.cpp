@@ -71,20 +71,20 @@ void CDCSInstallation::ApplyLayoutDefaults(const std::vector<MonitorRecord>& mon
 
 // Backups ----------------------------------------------------------------------------------------------------
 
-void CDCSInstallation::BackupOrRestoreFiles(int mode) {
+std::vector<std::string> CDCSInstallation::BackupOrRestoreFiles(int mode) {
   const std::string cockpitScripts[] = {MdiRightInitPath(), ViewportHandlingPath()};
   if (mode == 1) {
-    // options.lua lives in the Saved Games folder, which only a qualifying folder may have written into.
-    if (IsSavedGamesFolder(*files_, SavedGamesFolder()) && files_->FileExists(optionsPath) &&
-        !files_->FileExists(OptionsBackupPath())) {
-      files_->CopyFileAtomic(optionsPath, OptionsBackupPath(), false);
-    }
-    for (const std::string& path : cockpitScripts) {
-      if (files_->FileExists(path) && !files_->FileExists(path + ".org")) {
-        files_->CopyFileAtomic(path, path + ".org", false);
+    std::vector<std::string> failed;
+    const auto backUp = [&](const std::string& path) {
+      const std::string backup = path + ".org";
+      if (files_->FileExists(path) && !files_->FileExists(backup) && !files_->CopyFileAtomic(path, backup, false)) {
+        failed.push_back(backup);
       }
-    }
-    return;
+    };
+    // options.lua lives in the Saved Games folder, which only a qualifying folder may have written into.
+    if (IsSavedGamesFolder(*files_, SavedGamesFolder())) backUp(optionsPath);
+    for (const std::string& path : cockpitScripts) backUp(path);
+    return failed;
   }
   // options.lua holds the program's settings only while its backup exists; only then is it kept as ".dcs" for
   // the next run. When that copy fails, the backup stays in place so that nothing the simulator wrote is lost.
@@ -99,6 +99,7 @@ void CDCSInstallation::BackupOrRestoreFiles(int mode) {
     const std::string backup = path + ".org";
     if (files_->FileExists(backup) && files_->CopyFileAtomic(backup, path, true)) files_->RemoveFile(backup);
   }
+  return {};
 }
 
 int CDCSInstallation::WriteDefaultOptionsBackup() {

@@ -30,6 +30,14 @@ enum class ExportScriptResult {
   kWriteFailed,     // a folder, Export.lua, the script or its port line could not be written
 };
 
+// What an edit of one simulator file came to.
+enum class FileEdit {
+  kSaved,        // the file was changed and saved
+  kUnchanged,    // the file already read as wanted, or lacked the lines the edit works on: nothing to save
+  kNotFound,     // there is no such file (or it could not be read)
+  kWriteFailed,  // the changed file could not be saved; the old file is whole
+};
+
 // The lines that the program manages in Export.lua.
 inline constexpr std::string_view kExportLoadingLine =
     "local pllfs=require('lfs'); dofile(pllfs.writedir()..[[Scripts\\PLINTARA\\PLINTARA.lua]])";
@@ -74,9 +82,11 @@ class CDCSInstallation {
   int SetExportLine(int on);
   int IsExportLinePresent();
 
-  // mode 1: ".org" backups of options.lua and the two cockpit scripts, never overwriting one; any other mode:
-  // options.lua is kept as ".dcs", then every backup is copied back and deleted.
-  void BackupOrRestoreFiles(int mode);
+  // mode 1: ".org" backups of options.lua and the two cockpit scripts, never overwriting one; gives the backups
+  // that could not be made (a file that exists, has no backup yet and could not be copied), in that order, so
+  // that their files are left unedited. Any other mode: options.lua is kept as ".dcs", then every backup is
+  // copied back and deleted; that gives nothing.
+  std::vector<std::string> BackupOrRestoreFiles(int mode);
   // The program's default options.lua as options.lua.org. 1 when written.
   int WriteDefaultOptionsBackup();
 
@@ -87,8 +97,8 @@ class CDCSInstallation {
   // Config\MonitorSetup\Plintara.Mon.lua from the layout; sets the use-default flags. True when written.
   bool WriteMonitorSetupLua(const MonitorLayoutBlock& layout);
 
-  // The F/A-18C right display script follows whether an enabled custom RIGHT_MFCD exists. True when saved.
-  bool UpdateMdiRightInit();
+  // The F/A-18C right display script follows whether an enabled custom RIGHT_MFCD exists.
+  FileEdit UpdateMdiRightInit();
   // mode 0 reads the four dedicated_viewport values of ViewportHandling.lua into `values`; mode 1 writes four
   // whole-number values into the table. True when the values were read or the file written.
   bool AccessViewportTable(std::vector<std::string>& values, int mode);

@@ -283,7 +283,7 @@ TEST(SetupDialogStrings, EveryTextExistsInEnglishAndKorean) {
   ASSERT_GE(blocks.size(), 2u);
   const std::map<int, std::string>& english = blocks[0];
   const std::map<int, std::string>& korean = blocks[1];
-  std::vector<int> ids = {137, 185, 186, 187, 240};
+  std::vector<int> ids = {137, 185, 186, 187, 240, 241, 242};
   for (int id = 172; id <= 180; ++id) ids.push_back(id);
   for (int id = 190; id <= 229; ++id) {
     if (id != 198 && id != 200 && id != 201 && id != 204 && id != 205 && id != 209 && id != 213) ids.push_back(id);
@@ -295,8 +295,17 @@ TEST(SetupDialogStrings, EveryTextExistsInEnglishAndKorean) {
     EXPECT_GT(korean.at(id).size(), 2u) << id;
   }
   // Texts that are words in Korean, not the English ones copied.
-  for (const int id : {172, 173, 177, 185, 190, 191, 194, 195, 196, 199, 202, 210, 212, 221, 222, 226, 227, 229}) {
+  for (const int id :
+       {172, 173, 177, 185, 190, 191, 194, 195, 196, 199, 202, 210, 212, 221, 222, 226, 227, 229, 240, 241, 242}) {
     EXPECT_NE(english.at(id), korean.at(id)) << id;
+  }
+  // The export settings' problem texts take their list of paths at their one "%s".
+  for (const int id : {240, 241, 242}) {
+    for (const std::map<int, std::string>* block : {&english, &korean}) {
+      const std::string& text = block->at(id);
+      EXPECT_NE(text.find("%s"), std::string::npos) << id;
+      EXPECT_EQ(text.find("%s"), text.rfind("%s")) << id;
+    }
   }
 }
 

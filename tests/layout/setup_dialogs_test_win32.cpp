@@ -1,13 +1,10 @@
 // The setup dialogs as real modal dialogs under wine. Each runs on the test's thread; a driver thread of the same
 // process finds it by its caption, reads its controls, posts clicks, keys and mouse messages as a user would, and
-// ends it. With KESTRUNE_SETUP_SCREENSHOT set, the pose test shows one dialog for tools/probe/screenshot.sh.
+// ends it.
 #include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,17 +14,13 @@
 #include "layout/setup_dialogs_win32.h"
 #include "simsetup/filesystem_std.h"
 #include "tools/probe/probe_win32.h"
+#include "tools/probe/setup_standin_win32.h"
 #include "ui/strings.h"
 
 namespace kestrune {
 namespace {
 
 constexpr DWORD kWaitMs = 10000;
-
-class NoResources final : public IProgramResources {
- public:
-  std::optional<std::string> LoadRcData(int) const override { return std::nullopt; }
-};
 
 // Runs `show` (a modal dialog) on this thread while `drive` runs on a helper thread. A driver that fails posts
 // Cancel to whatever dialog it holds, so a failed test never leaves a dialog waiting.
@@ -66,22 +59,13 @@ class SetupDialogsWin : public ::testing::Test {
   CDCSInstallation& AddInstallation(InstallationKind kind, const std::string& variant, const std::string& folder) {
     records_.push_back(std::make_unique<CDCSInstallation>(*files_, resources_));
     CDCSInstallation& installation = *records_.back();
-    installation.kind = kind;
-    installation.variantFolder = variant;
-    installation.installFolder = folder;
-    // The primary monitor for the simulator area and its Center viewport, the MFCD area at its top right.
-    const double width = ::GetSystemMetrics(SM_CXSCREEN);
-    const double height = ::GetSystemMetrics(SM_CYSCREEN);
-    installation.monitor.layout.simulatorDesktop.SetRect(0, 0, width, height);
-    installation.monitor.layout.centerDesktop.SetRect(0, 0, width, height);
-    installation.monitor.layout.mfcdDesktop.SetRect(width - 426, 0, width, 922 < height ? 922 : height);
-    installation.monitor.options.kneeboardOn = 0;
+    probe::SetUpStandIn(installation, kind, variant, folder);
     list_.push_back(&installation);
     return installation;
   }
 
   std::unique_ptr<IFileSystem> files_ = CreateStdFileSystem();
-  NoResources resources_;
+  probe::NoResources resources_;
   std::vector<std::unique_ptr<CDCSInstallation>> records_;
   InstallationList list_;
 };
@@ -288,17 +272,26 @@ TEST_P(AdvancedOptionsWin, AddsCheckedNamesAndRebuildsTheOwnersList) {
     probe::Click(box, IDOK);
     EXPECT_TRUE(probe::WaitUntil([&] { return ::IsWindow(box) == FALSE; }, kWaitMs));
     EXPECT_EQ(probe::ReadListView(list, 6).size(), 2u);
-    // The X up-down steps up on a negative delta and holds at 100000.
-    ::SetDlgItemTextW(dialog, 1012, L"100000");
-    NMUPDOWN step{};
-    step.hdr.hwndFrom = ::GetDlgItem(dialog, 1074);
-    step.hdr.idFrom = 1074;
-    step.hdr.code = UDN_DELTAPOS;
-    step.iDelta = -1;
-    ::SendMessageW(dialog, WM_NOTIFY, 1074, reinterpret_cast<LPARAM>(&step));
-    wchar_t text[32] = {};
-    ::GetDlgItemTextW(dialog, 1012, text, 32);
-    EXPECT_STREQ(text, L"100000");
+    // The up-downs step their edit's number (up on a negative delta) and hold at the bounds: X from 99999 to
+    // 100000 and no further, the width from 2 to 1 and no further.
+    const auto step = [dialog](int spin, int delta) {
+      NMUPDOWN notice{};
+      notice.hdr.hwndFrom = ::GetDlgItem(dialog, spin);
+      notice.hdr.idFrom = static_cast<UINT_PTR>(spin);
+      notice.hdr.code = UDN_DELTAPOS;
+      notice.iDelta = delta;
+      ::SendMessageW(dialog, WM_NOTIFY, static_cast<WPARAM>(spin), reinterpret_cast<LPARAM>(&notice));
+    };
+    ::SetDlgItemTextW(dialog, 1012, L"99999");
+    step(1074, -1);
+    EXPECT_EQ(probe::TextOf(::GetDlgItem(dialog, 1012)), L"100000");
+    step(1074, -1);
+    EXPECT_EQ(probe::TextOf(::GetDlgItem(dialog, 1012)), L"100000");
+    ::SetDlgItemTextW(dialog, 1014, L"2");
+    step(1076, 1);
+    EXPECT_EQ(probe::TextOf(::GetDlgItem(dialog, 1014)), L"1");
+    step(1076, 1);
+    EXPECT_EQ(probe::TextOf(::GetDlgItem(dialog, 1014)), L"1");
     probe::Click(dialog, IDOK);
   });
   ASSERT_EQ(result, IDOK);
@@ -353,60 +346,6 @@ TEST_F(SetupDialogsWin, AdvancedOptionsModifyKeepsItsNameDeleteAsksAndCancelKeep
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AdvancedOptionsWin, ::testing::Values(ui::kEnglish, ui::kKorean));
-
-// Shows one dialog for the screenshot tool: writes its window rectangle to the file that
-// KESTRUNE_SETUP_SCREENSHOT names and keeps it open until the file is gone. KESTRUNE_SETUP_DIALOG picks the
-// dialog (setup, advanced, selector, notice), KESTRUNE_SETUP_LANGUAGE the language (en, ko).
-TEST_F(SetupDialogsWin, ScreenshotPose) {
-  const char* file = std::getenv("KESTRUNE_SETUP_SCREENSHOT");
-  const char* which = std::getenv("KESTRUNE_SETUP_DIALOG");
-  const char* language = std::getenv("KESTRUNE_SETUP_LANGUAGE");
-  if (file == nullptr || which == nullptr) GTEST_SKIP() << "only for tools/probe/screenshot.sh";
-  const bool korean = language != nullptr && std::string(language) == "ko";
-  ui::SetLanguage(korean ? ui::kKorean : ui::kEnglish);
-  AddInstallation(InstallationKind::kUninstallList, "DCS.openbeta", "C:\\Program Files\\Eagle Dynamics\\DCS World");
-  AddInstallation(InstallationKind::kSteam, "DCS", "C:\\Steam\\steamapps\\common\\DCSWorld");
-  const std::string kind = which;
-  std::wstring caption;
-  std::function<INT_PTR()> show;
-  CDialogSetup setup(&list_, nullptr, 1);
-  CDialogSelector selector(&list_, nullptr);
-  CDialogChangeSettings notice(nullptr);
-  CustomViewportItem item;
-  item.enabled = 1;
-  item.name = "RIGHT_MFCD";
-  item.rect.SetRect(1920, 0, 2346, 461);
-  setup.CustomViewports() = {item};
-  CDialogAdvancedOptions advanced(&setup);
-  InstallationList one = {list_[0]};
-  CDialogSetup single(&one, nullptr, 1);
-  if (kind == "setup") {
-    caption = ui::LoadText(195);
-    show = [&] { return single.DoModal(); };
-  } else if (kind == "advanced") {
-    caption = ui::LoadText(210);
-    show = [&] { return advanced.DoModal(); };
-  } else if (kind == "selector") {
-    caption = ui::LoadText(194);
-    show = [&] { return selector.DoModal(); };
-  } else {
-    caption = ui::LoadText(191);
-    show = [&] { return notice.DoModal(); };
-  }
-  WithDriver(show, [&] {
-    const HWND dialog = WaitForDialog(caption.c_str());
-    if (dialog == nullptr) return;
-    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    RECT rect{};
-    ::GetWindowRect(dialog, &rect);
-    {
-      std::ofstream out{std::filesystem::path(file)};
-      out << rect.left << ' ' << rect.top << ' ' << (rect.right - rect.left) << ' ' << (rect.bottom - rect.top) << '\n';
-    }
-    probe::WaitUntil([&] { return !std::filesystem::exists(std::filesystem::path(file)); }, 60000);
-    probe::Click(dialog, kind == "notice" ? IDOK : IDCANCEL);
-  });
-}
 
 }  // namespace
 }  // namespace kestrune

@@ -61,10 +61,10 @@ class LifecycleTest : public ::testing::Test {
     installation.monitor.viewports = {{1, "RIGHT_MFCD", CFloatRect().SetRect(1174, 450, 1600, 900)}};
     EXPECT_TRUE(installation.WriteMonitorSetupLua(installation.monitor.layout));
     EXPECT_TRUE(installation.WriteMonitorData());
-    installation.BackupOrRestoreFiles(1);
+    EXPECT_TRUE(installation.BackupOrRestoreFiles(1).empty());
     EXPECT_TRUE(installation.WriteOptionsLua(installation.monitor.layout.simulatorDesktop));
     EXPECT_EQ(installation.SetExportLine(1), 1);
-    EXPECT_TRUE(installation.UpdateMdiRightInit());
+    EXPECT_EQ(installation.UpdateMdiRightInit(), FileEdit::kSaved);
     std::vector<std::string> values = installation.KneeboardViewportValues();
     EXPECT_TRUE(installation.AccessViewportTable(values, 1));
     EXPECT_EQ(frame.RefreshInstalledGames(9100), 0);

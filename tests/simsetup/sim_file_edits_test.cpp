@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "failing_file_system.h"
 #include "sim_fakes.h"
 #include "simsetup/dcs_installation.h"
 #include "temp_folder.h"
@@ -217,6 +218,22 @@ TEST_F(SimFileEditsTest, BackupsSkipMissingFilesAndKeepEarlierOnes) {
   EXPECT_FALSE(platform_.files->FileExists(tree_.viewportHandlingPath + ".org"));
 }
 
+// A backup that cannot be made is given back by name, so that its file stays unedited; a file that is missing or
+// already backed up needs no backup.
+TEST_F(SimFileEditsTest, BackupsThatCannotBeMadeAreNamed) {
+  testing::FailingWriteFileSystem failing(*platform_.files);
+  CDCSInstallation readOnly(failing, platform_.resources);
+  readOnly.SetFolders(installation_.installFolder, installation_.variantFolder, installation_.savedGamesRoot);
+  EXPECT_EQ(readOnly.BackupOrRestoreFiles(1),
+            (std::vector<std::string>{tree_.optionsPath + ".org", tree_.mdiRightInitPath + ".org",
+                                      tree_.viewportHandlingPath + ".org"}));
+
+  ASSERT_TRUE(platform_.files->RemoveFile(tree_.mdiRightInitPath));
+  Write(tree_.viewportHandlingPath + ".org", "-- from an earlier run\n");
+  EXPECT_EQ(readOnly.BackupOrRestoreFiles(1), std::vector<std::string>{tree_.optionsPath + ".org"});
+  EXPECT_TRUE(installation_.BackupOrRestoreFiles(1).empty());
+}
+
 constexpr char kActiveLoading[] = "dofile(LockOn_Options.common_script_path..\"ViewportHandling.lua\")";
 constexpr char kActiveAssignment[] = "try_find_assigned_viewport(\"RIGHT_MFCD\")";
 
@@ -242,13 +259,27 @@ TEST_F(SimFileEditsTest, RightDisplayScriptLineForms) {
     installation_.monitor.viewports.clear();
     if (c.rightMfcd) installation_.monitor.viewports.push_back(Viewport("Right_Mfcd", Rect(0, 0, 10, 10)));
     Write(tree_.mdiRightInitPath, c.before);
-    EXPECT_EQ(installation_.UpdateMdiRightInit(), !c.after.empty());
+    EXPECT_EQ(installation_.UpdateMdiRightInit(), c.after.empty() ? FileEdit::kUnchanged : FileEdit::kSaved);
     EXPECT_EQ(Read(tree_.mdiRightInitPath), c.after.empty() ? c.before : c.after);
     if (!c.after.empty()) {
-      EXPECT_FALSE(installation_.UpdateMdiRightInit());  // a second run finds nothing to change
+      // A second run finds nothing to change.
+      EXPECT_EQ(installation_.UpdateMdiRightInit(), FileEdit::kUnchanged);
       EXPECT_EQ(Read(tree_.mdiRightInitPath), c.after);
     }
   }
+}
+
+// A save that fails is told apart from a script that already reads as wanted, and from one that is not there.
+TEST_F(SimFileEditsTest, RightDisplayScriptSaveFailureAndMissingScript) {
+  testing::FailingWriteFileSystem failing(*platform_.files);
+  CDCSInstallation readOnly(failing, platform_.resources);
+  readOnly.SetFolders(installation_.installFolder, installation_.variantFolder, installation_.savedGamesRoot);
+  const std::string before = Read(tree_.mdiRightInitPath);
+  EXPECT_EQ(readOnly.UpdateMdiRightInit(), FileEdit::kWriteFailed);  // its two lines are active: they need "--"
+  EXPECT_EQ(Read(tree_.mdiRightInitPath), before);
+
+  ASSERT_TRUE(platform_.files->RemoveFile(tree_.mdiRightInitPath));
+  EXPECT_EQ(installation_.UpdateMdiRightInit(), FileEdit::kNotFound);
 }
 
 TEST_F(SimFileEditsTest, ViewportTableReadAndWrittenOnOneLine) {

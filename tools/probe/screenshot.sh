@@ -3,7 +3,8 @@
 #   <build>/screenshots/main-en.png and <build>/screenshots/main-ko.png
 # of the debug dialog with its hex view, shown in the running program with Ctrl+Shift+D (debug-en.png, debug-ko.png),
 # of the update dialog and the change-history notice (update-en.png, history-en.png and their -ko twins),
-# of the simulator-setup dialogs (setup-en.png, advanced-en.png, selector-en.png, notice-en.png, -ko twins),
+# of the simulator-setup dialogs and the export settings' problem message (setup-en.png, advanced-en.png,
+# selector-en.png, notice-en.png, problems-en.png, -ko twins),
 # and of the monitor-layout canvas over this machine's monitor and over a three-monitor layout:
 #   <build>/screenshots/canvas-desktop-en.png, canvas-three-en.png and their -ko twins (the canvas draws no
 #   string-table text, so both languages show the same picture)
@@ -109,35 +110,30 @@ for kind in update history; do
 done
 wine reg add 'HKCU\Software\Trovanel\Kestrune\LANGUAGE' /v MENU /t REG_DWORD /d 0 /f >/dev/null 2>&1
 
-# A window posed by its window test, which writes the window's screen rectangle to the file named by the given
-# variable and keeps the window up until the file is gone.
-shoot_pose() { # <rectangle variable> <test> <gtest filter> <file> [NAME=value ...]
-  local variable="$1" test="$2" filter="$3" file="$4" rect="$OUT/.pose-window" pid x y w h
-  shift 4
+# The simulator-setup windows (export settings, advanced options, installation picker, restart notice, and the
+# message naming what the export settings could not write), posed by kestrune-setup-pose over two stand-in
+# installations: setup-en.png, advanced-en.png, selector-en.png, notice-en.png, problems-en.png and -ko twins.
+SETUPPOSE="$WIN/tools/probe/kestrune-setup-pose.exe"
+shoot_setup() { # <window> <en|ko> <file>
+  local rect="$OUT/.setup-rect" pid x y w h
   rm -f "$rect"
-  env "$variable=$(winepath -w "$rect")" "$@" wine "$test" --gtest_filter="$filter" </dev/null >/dev/null 2>&1 &
+  wine "$SETUPPOSE" "$1" "$2" "$(winepath -w "$rect")" </dev/null >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 300); do [ -s "$rect" ] && break; sleep 0.1; done
-  if [ ! -s "$rect" ]; then echo "$filter did not pose its window" >&2; kill "$pid" 2>/dev/null; return 1; fi
+  if [ ! -s "$rect" ]; then echo "kestrune-setup-pose did not show $1" >&2; kill "$pid" 2>/dev/null; return 1; fi
   sleep 0.5  # the last paint of the window's controls
   read -r x y w h < <(tr -d '\r' <"$rect")
-  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$file"
-  rm -f "$rect"
-  wait "$pid" || true
-  echo "$file"
+  import -display "$DISPLAY" -window root -crop "${w}x${h}+${x}+${y}" +repage "$3"
+  rm -f "$rect"  # the pose closes its window when the file is gone
+  wait "$pid" || echo "kestrune-setup-pose ended with an error" >&2
+  echo "$3"
 }
-
-# The simulator-setup dialogs (export settings, advanced options, installation picker, restart notice), posed by
-# the layout window test over two stand-in installations: setup-en.png, advanced-en.png, selector-en.png,
-# notice-en.png and their -ko twins.
-LAYOUT_TEST="$WIN/tests/layout/test_layout.exe"
-if [ -f "$LAYOUT_TEST" ]; then
-  for dialog in setup advanced selector notice; do
+if [ -f "$SETUPPOSE" ]; then
+  for window in setup advanced selector notice problems; do
     for language in en ko; do
-      shoot_pose KESTRUNE_SETUP_SCREENSHOT "$LAYOUT_TEST" SetupDialogsWin.ScreenshotPose "$OUT/$dialog-$language.png" \
-        KESTRUNE_SETUP_DIALOG="$dialog" KESTRUNE_SETUP_LANGUAGE="$language"
+      shoot_setup "$window" "$language" "$OUT/$window-$language.png"
     done
   done
 else
-  echo "missing $LAYOUT_TEST: no setup dialog screenshots" >&2
+  echo "missing $SETUPPOSE: no setup dialog screenshots" >&2
 fi
