@@ -57,8 +57,7 @@ ApplyOutcome ApplyExportSettings(CDCSInstallation& installation, const ExportSet
   // A file whose original could not be kept is not edited: it could not be put back at exit.
   outcome.backupsNotMade = installation.BackupOrRestoreFiles(1);
   const auto backedUp = [&outcome](const std::string& path) {
-    return std::find(outcome.backupsNotMade.begin(), outcome.backupsNotMade.end(), path + ".org") ==
-           outcome.backupsNotMade.end();
+    return CDCSInstallation::IsBackedUp(outcome.backupsNotMade, path);
   };
 
   // options.lua and Export.lua are in the Saved Games folder, which is written into only when it qualifies.

@@ -1,5 +1,6 @@
 #include "simsetup/dcs_installation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/number_format.h"
@@ -100,6 +101,10 @@ std::vector<std::string> CDCSInstallation::BackupOrRestoreFiles(int mode) {
     if (files_->FileExists(backup) && files_->CopyFileAtomic(backup, path, true)) files_->RemoveFile(backup);
   }
   return {};
+}
+
+bool CDCSInstallation::IsBackedUp(const std::vector<std::string>& backupsNotMade, const std::string& path) {
+  return std::find(backupsNotMade.begin(), backupsNotMade.end(), path + ".org") == backupsNotMade.end();
 }
 
 int CDCSInstallation::WriteDefaultOptionsBackup() {

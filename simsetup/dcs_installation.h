@@ -87,6 +87,9 @@ class CDCSInstallation {
   // that their files are left unedited. Any other mode: options.lua is kept as ".dcs", then every backup is
   // copied back and deleted; that gives nothing.
   std::vector<std::string> BackupOrRestoreFiles(int mode);
+  // Whether the file may be edited after a mode-1 backup that could not make `backupsNotMade`: its original is
+  // kept, so it can be put back at exit.
+  static bool IsBackedUp(const std::vector<std::string>& backupsNotMade, const std::string& path);
   // The program's default options.lua as options.lua.org. 1 when written.
   int WriteDefaultOptionsBackup();
 

@@ -188,14 +188,18 @@ int CDCSFrameAndPosition::InstallExportScripts() {
       if (!files.FileExists(installation->ExportLuaPath())) files.WriteFileAtomic(installation->ExportLuaPath(), "");
       files.MakeDirectory(installation->ScriptFolder());
     }
-    installation->BackupOrRestoreFiles(1);
+    // A file whose original could not be kept is not edited: it could not be put back at exit.
+    const std::vector<std::string> notBackedUp = installation->BackupOrRestoreFiles(1);
+    const auto backedUp = [&](const std::string& path) { return CDCSInstallation::IsBackedUp(notBackedUp, path); };
     installation->SetExportLine(1);
-    installation->WriteOptionsLua(installation->monitor.layout.simulatorDesktop);
+    if (backedUp(installation->optionsPath)) {
+      installation->WriteOptionsLua(installation->monitor.layout.simulatorDesktop);
+    }
     installation->WriteMonitorSetupLua(installation->monitor.layout);
-    installation->UpdateMdiRightInit();
+    if (backedUp(installation->MdiRightInitPath())) installation->UpdateMdiRightInit();
     installation->dedicatedViewportValues.clear();
     installation->AccessViewportTable(installation->dedicatedViewportValues, 0);
-    if (installation->monitor.options.kneeboardOn != 0) {
+    if (installation->monitor.options.kneeboardOn != 0 && backedUp(installation->ViewportHandlingPath())) {
       std::vector<std::string> values = installation->KneeboardViewportValues();
       installation->AccessViewportTable(values, 1);
     }

@@ -4,6 +4,7 @@
 // it was or still a Lua text the simulator can read.
 #include <gtest/gtest.h>
 
+#include "failing_file_system.h"
 #include "sim_fakes.h"
 #include "simsetup/frame_and_position.h"
 #include "simsetup/lua_script_option.h"
@@ -75,6 +76,30 @@ class LifecycleTest : public ::testing::Test {
   simtree::SimTree tree_;
   std::string exportLua_;
 };
+
+// A start whose ".org" backups cannot be made edits none of those files, since they could not be put back at
+// exit; the export script is still installed.
+TEST_F(LifecycleTest, FilesWhoseBackupCannotBeMadeAreNotEditedAtStart) {
+  const std::string originalOptions = Read(tree_.optionsPath);
+  const std::string originalMdi = Read(tree_.mdiRightInitPath);
+  const std::string originalViewport = Read(tree_.viewportHandlingPath);
+  testing::NoBackupFileSystem noBackups(Files());
+  CDCSFrameAndPosition frame({noBackups, platform_.registry, platform_.knownFolders, platform_.resources,
+                              platform_.monitors, [] { return 0u; }});
+  ASSERT_EQ(frame.GetInstallationCount(1), 1);
+  frame.GetInstallation(0)->monitor.options.kneeboardOn = 1;  // the viewport script would be edited too
+  frame.GetInstallation(0)->monitor.options.kneeboardDesktop.SetRect(100, 100, 500, 700);
+
+  frame.InstallExportScripts();
+  EXPECT_EQ(Read(tree_.optionsPath), originalOptions);
+  EXPECT_EQ(Read(tree_.mdiRightInitPath), originalMdi);
+  EXPECT_EQ(Read(tree_.viewportHandlingPath), originalViewport);
+  for (const std::string& path : {tree_.optionsPath, tree_.mdiRightInitPath, tree_.viewportHandlingPath}) {
+    EXPECT_FALSE(Exists(path + ".org")) << path;
+  }
+  EXPECT_EQ(frame.RefreshInstalledGames(9100), 0);
+  EXPECT_EQ(Read(exportLua_).substr(0, 8), "local pl");
+}
 
 TEST_F(LifecycleTest, NoEditIsLostAndEveryTouchedFileIsRestoredOrValid) {
   const std::string originalOptions = Read(tree_.optionsPath);
