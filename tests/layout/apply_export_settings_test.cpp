@@ -8,39 +8,13 @@
 #include <vector>
 
 #include "layout/apply_export_settings.h"
+#include "simsetup/failing_file_system.h"
 #include "simsetup/sim_fakes.h"
 #include "simsetup/temp_folder.h"
 #include "tools/simtree/simtree.h"
 
 namespace kestrune {
 namespace {
-
-// Writes to paths that end with `failing` fail; everything else goes to the real file system.
-class FailOneFile final : public IFileSystem {
- public:
-  explicit FailOneFile(IFileSystem& inner) : inner_(inner) {}
-  std::string failing = "<none>";
-  std::optional<std::string> ReadWholeFile(const std::string& path) override { return inner_.ReadWholeFile(path); }
-  bool WriteFileAtomic(const std::string& path, std::string_view bytes) override {
-    return !Fails(path) && inner_.WriteFileAtomic(path, bytes);
-  }
-  bool CopyFileAtomic(const std::string& from, const std::string& to, bool overwrite) override {
-    return !Fails(to) && inner_.CopyFileAtomic(from, to, overwrite);
-  }
-  bool RemoveFile(const std::string& path) override { return inner_.RemoveFile(path); }
-  bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
-  bool DirectoryExists(const std::string& path) override { return inner_.DirectoryExists(path); }
-  bool MakeDirectory(const std::string& path) override { return inner_.MakeDirectory(path); }
-  std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& path) override {
-    return inner_.ListDirectory(path);
-  }
-
- private:
-  bool Fails(const std::string& path) const {
-    return path.size() >= failing.size() && path.compare(path.size() - failing.size(), failing.size(), failing) == 0;
-  }
-  IFileSystem& inner_;
-};
 
 // One stand-in installation in a folder of its own, with an Export.lua that holds another exporter's line, and
 // the dialog's result for it: a 2560 x 1440 simulator area, both MFCDs on, a custom LEFT_MFCD, kneeboard off.
@@ -67,7 +41,7 @@ struct Stand {
 
   testing::TempFolder temp;
   testing::SimPlatform platform;
-  FailOneFile files{*platform.files};
+  testing::FailOneFile files{*platform.files};
   simtree::SimTree tree;
   CDCSInstallation installation{files, platform.resources};
   ExportSettingsResult result;

@@ -1,5 +1,6 @@
 #pragma once
-// A file system whose writes all fail, over a real one for reads: shows that a failed save is reported.
+// File systems over a real one whose writes fail, all of them or those to one kind of path: they show that a
+// failed save is reported and what depends on it is skipped.
 #include "simsetup/filesystem.h"
 
 namespace kestrune::testing {
@@ -22,16 +23,17 @@ class FailingWriteFileSystem final : public IFileSystem {
   IFileSystem& inner_;
 };
 
-// Everything works but the copies that make ".org" backups.
-class NoBackupFileSystem final : public IFileSystem {
+// Writes to paths that end with `failing` fail; everything else goes to the real file system.
+class FailOneFile final : public IFileSystem {
  public:
-  explicit NoBackupFileSystem(IFileSystem& inner) : inner_(inner) {}
+  explicit FailOneFile(IFileSystem& inner) : inner_(inner) {}
+  std::string failing = "<none>";
   std::optional<std::string> ReadWholeFile(const std::string& path) override { return inner_.ReadWholeFile(path); }
   bool WriteFileAtomic(const std::string& path, std::string_view bytes) override {
-    return inner_.WriteFileAtomic(path, bytes);
+    return !Fails(path) && inner_.WriteFileAtomic(path, bytes);
   }
   bool CopyFileAtomic(const std::string& from, const std::string& to, bool overwrite) override {
-    return !to.ends_with(".org") && inner_.CopyFileAtomic(from, to, overwrite);
+    return !Fails(to) && inner_.CopyFileAtomic(from, to, overwrite);
   }
   bool RemoveFile(const std::string& path) override { return inner_.RemoveFile(path); }
   bool FileExists(const std::string& path) override { return inner_.FileExists(path); }
@@ -42,6 +44,9 @@ class NoBackupFileSystem final : public IFileSystem {
   }
 
  private:
+  bool Fails(const std::string& path) const {
+    return path.size() >= failing.size() && path.compare(path.size() - failing.size(), failing.size(), failing) == 0;
+  }
   IFileSystem& inner_;
 };
 

@@ -83,7 +83,8 @@ TEST_F(LifecycleTest, FilesWhoseBackupCannotBeMadeAreNotEditedAtStart) {
   const std::string originalOptions = Read(tree_.optionsPath);
   const std::string originalMdi = Read(tree_.mdiRightInitPath);
   const std::string originalViewport = Read(tree_.viewportHandlingPath);
-  testing::NoBackupFileSystem noBackups(Files());
+  testing::FailOneFile noBackups(Files());
+  noBackups.failing = ".org";
   CDCSFrameAndPosition frame({noBackups, platform_.registry, platform_.knownFolders, platform_.resources,
                               platform_.monitors, [] { return 0u; }});
   ASSERT_EQ(frame.GetInstallationCount(1), 1);
