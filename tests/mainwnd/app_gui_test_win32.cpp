@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -290,32 +291,34 @@ TEST_F(KestruneProgram, EndsInBoundedTimeWhileAPhoneIsStalledAndTheOtherGetsTheC
     }
   });
 
-  // The script keeps sending values, also while the program closes, until well past the stalled phone's buffers.
+  // The script keeps sending values, also while the program closes: a few megabytes a second, well past the
+  // stalled phone's buffers within a second.
   std::atomic<bool> stop{false};
   std::thread script([&] {
     ScriptSender sender(linkPort);
     for (int i = 0; !stop.load(); ++i) {
       if (i % 16 == 0) sender.Ping();
       sender.Values(8000);
-      if (i % 8 == 7) ::Sleep(1);
+      if (i % 2 == 1) ::Sleep(1);
     }
   });
-  // Values flow to the reading phone until the stalled phone's buffers are full; then the server's send to it
-  // blocks (for up to its send time-out) and the flow pauses. The program is closed right in that pause.
+  // Values flow to the reading phone, and go on flowing once the stalled phone's buffers are full: no send waits
+  // for the stalled phone. The program is closed while the stalled phone still has values waiting for it.
   const bool flowing = WaitUntil([&] { return received.load() > 1024u * 1024; }, 60000);
   size_t seen = received.load();
   auto lastGrowth = std::chrono::steady_clock::now();
-  const bool paused = flowing && WaitUntil(
-                                     [&] {
-                                       const size_t now = received.load();
-                                       if (now != seen) {
-                                         seen = now;
-                                         lastGrowth = std::chrono::steady_clock::now();
-                                       }
-                                       return std::chrono::steady_clock::now() - lastGrowth >
-                                              std::chrono::milliseconds(300);
-                                     },
-                                     60000);
+  auto longestPause = std::chrono::steady_clock::duration::zero();
+  const auto watchEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (flowing && std::chrono::steady_clock::now() < watchEnd) {
+    const size_t now = received.load();
+    const auto at = std::chrono::steady_clock::now();
+    if (now != seen) {
+      seen = now;
+      lastGrowth = at;
+    }
+    longestPause = std::max(longestPause, at - lastGrowth);
+    ::Sleep(5);
+  }
 
   const auto start = std::chrono::steady_clock::now();
   const auto exitCode = ExitByQuestion(program, main);
@@ -327,7 +330,7 @@ TEST_F(KestruneProgram, EndsInBoundedTimeWhileAPhoneIsStalledAndTheOtherGetsTheC
   ::closesocket(healthy);
 
   ASSERT_TRUE(flowing) << "values reached the reading phone: " << received.load() << " bytes";
-  EXPECT_TRUE(paused);
+  EXPECT_LT(longestPause, std::chrono::milliseconds(500));
   EXPECT_EQ(exitCode, std::optional<DWORD>(0));
   EXPECT_LT(took, std::chrono::seconds(12));
   // The last bytes the reading phone got before the end of its connection are the closing packet.
