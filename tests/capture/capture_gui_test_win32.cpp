@@ -3,12 +3,16 @@
 // The window is made caption-less and moved onto the simulator area; the simulated cockpit flies the A-10C; a
 // phone registered for capture viewports 101 and 102 receives both halves as whole JPEG frames of the halves'
 // size and colours at the configured rate, while a phone of another plane receives none and a phone that never
-// reads does not hold the others up. At exit the window gets its caption back.
+// reads does not hold the others up. At exit the window gets its caption back. At 30 captures a second, with
+// frames as detailed as the simulator's, a phone that reads slowly leaves a fast phone's frame rate and CDU screens
+// as they are without it.
 #include <winsock2.h>
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +44,9 @@ constexpr int kCockpitSeconds = 15;
 // simulator area, its client coordinates are desktop coordinates.
 constexpr wchar_t kStandInWindow[] =
     L"--window 40,40,1200,900 --background 202020 --mfcd 1494,0,1920,922 --colours FF0000,0000FF";
+// The same with a fine grain over the halves, as detailed as the simulator's displays: frames of tens of KB.
+constexpr wchar_t kDetailedStandInWindow[] =
+    L"--window 40,40,1200,900 --background 202020 --mfcd 1494,0,1920,922 --colours FF0000,0000FF --detail on";
 
 bool IsFrame(const Packet& packet, uint16_t device) {
   return packet.header.dataType == DataType::JpegFrame && packet.header.device == device;
@@ -119,6 +126,44 @@ class CaptureStreamProgram : public ProgramTest {
     return tree.executablePath;
   }
 
+  // Kestrune.exe with the installation, then the simulator, whose window the server places on the simulator area
+  // and makes caption-less.
+  struct Running {
+    HWND main = nullptr;
+    HWND game = nullptr;
+    int tcpPort = 0;
+    int linkPort = 0;
+  };
+  void StartWithSimulator(const std::string& simulator, Running& running, const wchar_t* window = kStandInWindow) {
+    auto started = Start(kProgram);
+    ASSERT_TRUE(started.has_value());
+    program_ = *started;
+    started_.push_back(program_);
+    running.main = WaitForMainWindow(program_.id, kWaitMs);
+    ASSERT_NE(running.main, nullptr);
+    running.tcpPort = WaitForClientServerPort(running.main);
+    ASSERT_NE(running.tcpPort, 0);
+    ASSERT_TRUE(WaitUntil([&] { return (running.linkPort = LinkPortOf(program_.id)) != 0; }, kWaitMs));
+
+    // The simulator starts after the server: its window is not the one found at start, so the server places it.
+    auto dcs = Start(Widen(simulator), window);
+    ASSERT_TRUE(dcs.has_value());
+    started_.push_back(*dcs);
+    const HWND game =
+        WaitForWindow(dcs->id, [](HWND hwnd) { return TextOf(hwnd) == L"Digital Combat Simulator"; }, kWaitMs);
+    ASSERT_NE(game, nullptr);
+    running.game = game;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          RECT rect{};
+          ::GetWindowRect(game, &rect);
+          return rect.left == 0 && rect.top == 0 && rect.right == 1920 && rect.bottom == 1080;
+        },
+        kWaitMs))
+        << "the simulator's window was not placed on the simulator area";
+    EXPECT_EQ(::GetWindowLongPtrW(game, GWL_STYLE) & WS_CAPTION, 0);
+  }
+
   std::string installFolder_;
   std::string savedGamesFolder_;
 };
@@ -127,31 +172,12 @@ TEST_F(CaptureStreamProgram, PhonesOfTheCurrentPlaneReceiveBothMfcdHalves) {
   const auto simulator = BuildInstallation();
   ASSERT_TRUE(simulator.has_value());
 
-  auto started = Start(kProgram);
-  ASSERT_TRUE(started.has_value());
-  program_ = *started;
-  started_.push_back(program_);
-  const HWND main = WaitForMainWindow(program_.id, kWaitMs);
-  ASSERT_NE(main, nullptr);
-  const int tcpPort = WaitForClientServerPort(main);
-  int linkPort = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (linkPort = LinkPortOf(program_.id)) != 0; }, kWaitMs));
-
-  // The simulator starts after the server: its window is not the one found at start, so the server places it.
-  auto dcs = Start(Widen(*simulator), kStandInWindow);
-  ASSERT_TRUE(dcs.has_value());
-  started_.push_back(*dcs);
-  HWND game = WaitForWindow(dcs->id, [](HWND hwnd) { return TextOf(hwnd) == L"Digital Combat Simulator"; }, kWaitMs);
-  ASSERT_NE(game, nullptr);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        RECT rect{};
-        ::GetWindowRect(game, &rect);
-        return rect.left == 0 && rect.top == 0 && rect.right == 1920 && rect.bottom == 1080;
-      },
-      kWaitMs))
-      << "the simulator's window was not placed on the simulator area";
-  EXPECT_EQ(::GetWindowLongPtrW(game, GWL_STYLE) & WS_CAPTION, 0);
+  Running running;
+  ASSERT_NO_FATAL_FAILURE(StartWithSimulator(*simulator, running));
+  const HWND main = running.main;
+  const HWND game = running.game;
+  const int tcpPort = running.tcpPort;
+  const int linkPort = running.linkPort;
 
   TestPhone viewer(static_cast<uint16_t>(tcpPort));
   TestPhone otherPlane(static_cast<uint16_t>(tcpPort));
@@ -201,6 +227,125 @@ TEST_F(CaptureStreamProgram, PhonesOfTheCurrentPlaneReceiveBothMfcdHalves) {
   // At exit the window gets its caption back.
   EXPECT_EQ(ExitByQuestion(main), std::optional<DWORD>(0));
   EXPECT_NE(::GetWindowLongPtrW(game, GWL_STYLE) & WS_CAPTION, 0);
+}
+
+bool IsCduScreen(const Packet& packet) {
+  return packet.header.dataType == DataType::Display && packet.header.planeId == 2 && packet.header.device == 3 &&
+         packet.bytes.size() == kPacketHeaderSize + 480;
+}
+
+// What a phone received in a stretch of time: capture frames of both viewports a second, and the CDU screens with
+// the longest wait between two of them.
+struct Reception {
+  double framesPerSecond = 0;
+  size_t frameBytes = 0;
+  size_t screens = 0;
+  std::chrono::milliseconds longestScreenGap{0};
+};
+
+std::string Describe(const Reception& reception) {
+  return std::to_string(reception.framesPerSecond) + " frames a second (" + std::to_string(reception.frameBytes) +
+         " bytes), " + std::to_string(reception.screens) + " CDU screens, longest gap " +
+         std::to_string(reception.longestScreenGap.count()) + " ms";
+}
+
+// The phone's reception over the next milliseconds.
+Reception ReceiveFor(TestPhone& phone, int milliseconds) {
+  const auto from = std::chrono::steady_clock::now();
+  ::Sleep(static_cast<DWORD>(milliseconds));
+  const auto to = std::chrono::steady_clock::now();
+  Reception reception;
+  size_t frames = 0;
+  std::optional<std::chrono::steady_clock::time_point> lastScreen;
+  for (const Packet& packet : phone.Packets()) {
+    if (packet.at < from || packet.at >= to) continue;
+    if (IsFrame(packet, 1) || IsFrame(packet, 2)) {
+      ++frames;
+      reception.frameBytes += packet.bytes.size();
+    } else if (IsCduScreen(packet)) {
+      ++reception.screens;
+      if (lastScreen) {
+        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(packet.at - *lastScreen);
+        reception.longestScreenGap = std::max(reception.longestScreenGap, gap);
+      }
+      lastScreen = packet.at;
+    }
+  }
+  reception.framesPerSecond = static_cast<double>(frames) / std::chrono::duration<double>(to - from).count();
+  return reception;
+}
+
+// A phone that reads more slowly than the stream is made, but never so slowly that a send times out, joins a fast
+// phone of the same plane and displays, with the capture stream at 30 a second and frames as large as the
+// simulator's: the fast phone keeps its frame rate, its CDU screens keep their pace, and the slow phone stays
+// connected. The fast phone alone is measured before the slow phone joins and after it has gone, so that a change
+// in the machine's load over the test does not pass for the slow phone's doing.
+TEST_F(CaptureStreamProgram, ASlowPhoneLeavesAFastPhonesFramesAndScreensAsTheyAreAlone) {
+  constexpr int kFullRate = 30;
+  constexpr int kMeasureMs = 4000;
+  // The script exports the A-10C's displays every 0.2 s of model time; the cockpit runs in real time.
+  constexpr std::chrono::milliseconds kScreenInterval{200};
+  // Room for a late export of the script or the simulated cockpit, or a wait for wine's scheduler, on a loaded
+  // machine. A slow phone that held the fast one up would add several hundred milliseconds.
+  constexpr std::chrono::milliseconds kScreenMargin{200};
+  // A KB or two every 10 ms through a small receive buffer: 150 KB a second, a small part of the stream, but
+  // enough that what waits for it is sent well within the send time-out.
+  constexpr kestrune::testing::ReadPace kSlowPace{.bytesPerSecond = 150 * 1024, .receiveBufferBytes = 16384};
+  const auto registration = [](TestPhone& phone) { phone.Register(2, 999, "d3,m1,m2"); };
+
+  SetProfileInt(L"Settings", L"SCPS", kFullRate);
+  const auto simulator = BuildInstallation();
+  ASSERT_TRUE(simulator.has_value());
+  Running running;
+  ASSERT_NO_FATAL_FAILURE(StartWithSimulator(*simulator, running, kDetailedStandInWindow));
+  const uint16_t tcpPort = static_cast<uint16_t>(running.tcpPort);
+
+  // The fast phone alone.
+  TestPhone fast(tcpPort);
+  registration(fast);
+  kestrune::testing::ChildProcess cockpit;
+  ASSERT_TRUE(kestrune::testing::RunSimCockpit(cockpit, static_cast<uint16_t>(running.linkPort), 2, 60));
+  ASSERT_TRUE(fast.WaitFor([](const Packet& p) { return IsFrame(p, 1); }, 30000).has_value()) << Describe(fast);
+  ASSERT_TRUE(fast.WaitFor([](const Packet& p) { return IsFrame(p, 2); }).has_value()) << Describe(fast);
+  ASSERT_TRUE(fast.WaitFor(IsCduScreen).has_value()) << Describe(fast);
+  ::Sleep(1000);  // the clock at its full rate
+  const Reception aloneBefore = ReceiveFor(fast, kMeasureMs);
+  fast.Clear();
+
+  // The slow phone joins; what it does not take piles up for a while before the fast phone is measured again.
+  std::optional<TestPhone> slow(std::in_place, tcpPort, kSlowPace);
+  registration(*slow);
+  ASSERT_TRUE(slow->WaitFor([](const Packet& p) { return IsFrame(p, 1); }).has_value());
+  ::Sleep(2000);
+  const Reception beside = ReceiveFor(fast, kMeasureMs);
+  fast.Clear();
+  // The slow phone has been served the screens too, and is still connected.
+  EXPECT_TRUE(slow->WaitFor(IsCduScreen, 0).has_value());
+  EXPECT_FALSE(slow->WaitEnded(0)) << "the slow phone was closed after " << slow->Packets().size() << " packets";
+
+  // The slow phone goes; the fast phone alone again.
+  slow.reset();
+  ::Sleep(1000);
+  const Reception aloneAfter = ReceiveFor(fast, kMeasureMs);
+  std::printf("fast phone alone: %s\nbeside a slow phone: %s\nalone again: %s\n", Describe(aloneBefore).c_str(),
+              Describe(beside).c_str(), Describe(aloneAfter).c_str());
+  const std::string figures =
+      "beside: " + Describe(beside) + "; alone: " + Describe(aloneBefore) + ", then " + Describe(aloneAfter);
+
+  // The stream carries more than twice what the slow phone takes, and the screens come at the script's pace.
+  ASSERT_GT(aloneBefore.frameBytes * 1000.0 / kMeasureMs, 2.0 * kSlowPace.bytesPerSecond) << figures;
+  EXPECT_GE(std::min(aloneBefore.screens, aloneAfter.screens), 10u) << figures;
+  // Beside the slow phone, the fast phone's frames and screens are as they are alone. On a starved machine the
+  // rate alone moves by half from one stretch to the next; a slow phone that held the fast one up would take it to
+  // a few frames a second, under a tenth of it.
+  const double aloneRate = (aloneBefore.framesPerSecond + aloneAfter.framesPerSecond) / 2;
+  EXPECT_GE(beside.framesPerSecond, 0.5 * aloneRate) << figures;
+  EXPECT_GE(beside.screens + 3, std::max(aloneBefore.screens, aloneAfter.screens)) << figures;
+  const auto aloneGap = std::max({aloneBefore.longestScreenGap, aloneAfter.longestScreenGap, kScreenInterval});
+  EXPECT_LE(beside.longestScreenGap, aloneGap + kScreenMargin) << figures;
+
+  cockpit.Stop();
+  EXPECT_EQ(ExitByQuestion(running.main), std::optional<DWORD>(0));
 }
 
 }  // namespace

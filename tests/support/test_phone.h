@@ -8,6 +8,7 @@
 #ifndef _WIN32
 #include <sys/socket.h>
 #endif
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -30,6 +31,16 @@ using Bytes = std::vector<uint8_t>;
 struct Packet {
   PacketHeader header;
   Bytes bytes;  // header and data, as received
+  std::chrono::steady_clock::time_point at{};  // when its last byte was read
+};
+
+// How a phone reads. By default all that has arrived, at once. A phone on a slow network reads every 10 ms what
+// its rate allows since the last read, through a small receive buffer, so the server's sends to it back up. Its
+// rate holds also when the machine is busy and a read comes late: the late read takes what the wait allowed, up to
+// a quarter of a second's worth.
+struct ReadPace {
+  int bytesPerSecond = 0;      // 0: all that has arrived, at once
+  int receiveBufferBytes = 0;  // 0: the system's own
 };
 
 // A phone: connects to the client server, registers a plane and its displays, and collects every packet.
@@ -40,6 +51,12 @@ class TestPhone {
     EXPECT_NE(socket_, kInvalidSocket);
     if (!reads_) LimitReceiveBuffer();
     if (reads_) reader_ = std::thread([this] { ReadLoop(); });
+  }
+  TestPhone(uint16_t tcpPort, ReadPace pace) : reads_(true), pace_(pace) {
+    socket_ = ConnectWithTimeout("127.0.0.1", tcpPort, 5);
+    EXPECT_NE(socket_, kInvalidSocket);
+    if (pace_.receiveBufferBytes > 0) SetReceiveBufferSize(socket_, pace_.receiveBufferBytes);
+    reader_ = std::thread([this] { ReadLoop(); });
   }
   // Linux lets a receive buffer grow to tens of megabytes; a phone that never reads keeps a small one, so the
   // server's sends to it fill up and time out within seconds, also on a slow sanitizer build.
@@ -100,9 +117,21 @@ class TestPhone {
     uint8_t buffer[65536];
     PacketHeader header;
     Bytes bytes;
+    double allowed = 0;  // bytes the pace allows now
+    auto lastRead = std::chrono::steady_clock::now();
     while (!stop_) {
+      int capacity = sizeof buffer;
+      if (pace_.bytesPerSecond > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto now = std::chrono::steady_clock::now();
+        allowed = std::min(allowed + pace_.bytesPerSecond * std::chrono::duration<double>(now - lastRead).count(),
+                           pace_.bytesPerSecond / 4.0);
+        lastRead = now;
+        capacity = std::min(capacity, static_cast<int>(allowed));
+        if (capacity <= 0) continue;
+      }
       if (WaitReadable(socket_, 20) != WaitResult::Ready) continue;
-      const int count = ReceiveBytes(socket_, buffer, sizeof buffer);
+      const int count = ReceiveBytes(socket_, buffer, capacity);
       if (count <= 0) {
         std::lock_guard<std::mutex> guard(lock_);
         ended_ = true;
@@ -110,6 +139,7 @@ class TestPhone {
         return;
       }
       bytesReceived_ += static_cast<size_t>(count);
+      allowed -= count;
       stream.Append(std::span<const uint8_t>(buffer, static_cast<size_t>(count)));
       for (phone::PacketStream::Next next; (next = stream.Take(header, bytes)) != phone::PacketStream::Next::NeedMore;) {
         if (next == phone::PacketStream::Next::Bad) {
@@ -121,7 +151,7 @@ class TestPhone {
         }
         {
           std::lock_guard<std::mutex> guard(lock_);
-          packets_.push_back({header, bytes});
+          packets_.push_back({header, bytes, std::chrono::steady_clock::now()});
         }
         changed_.notify_all();
       }
@@ -130,6 +160,7 @@ class TestPhone {
 
   SocketHandle socket_ = kInvalidSocket;
   bool reads_;
+  ReadPace pace_;
   std::atomic<bool> stop_{false};
   std::atomic<size_t> bytesReceived_{0};
   std::thread reader_;

@@ -8,13 +8,19 @@
 //           [--background RRGGBB]                      the client area (default 202020)
 //           [--mfcd <left>,<top>,<right>,<bottom>]     the MFCD area in client coordinates
 //           [--colours RRGGBB,RRGGBB]                  its two halves (default FF0000,0000FF)
+//           [--detail on]                              a fine grain over the two halves
 //
 // The MFCD area is cut at its centre into a left and a right half when it is wider than high, otherwise into an
-// upper and a lower half; the first colour paints the left (or upper) half.
+// upper and a lower half; the first colour paints the left (or upper) half. With --detail every pixel of a half is
+// its colour made a little lighter or darker, in a fixed pseudo-random pattern: like the simulator's displays,
+// whose pictures are full of detail, a JPEG frame of such a half is tens of KB rather than a few, while the half
+// keeps its colour on average.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -26,6 +32,7 @@ struct Settings {
   RECT mfcdArea{};
   COLORREF first = RGB(0xFF, 0, 0);
   COLORREF second = RGB(0, 0, 0xFF);
+  bool detail = false;
 };
 
 Settings g_settings;
@@ -57,6 +64,8 @@ bool ParseArguments(int argc, wchar_t** argv, Settings& settings) {
     } else if (std::wcscmp(name, L"--mfcd") == 0 && ParseFour(value, four)) {
       settings.mfcd = true;
       settings.mfcdArea = {four[0], four[1], four[2], four[3]};
+    } else if (std::wcscmp(name, L"--detail") == 0 && std::wcscmp(value, L"on") == 0) {
+      settings.detail = true;
     } else if (std::wcscmp(name, L"--colours") == 0) {
       const wchar_t* comma = std::wcschr(value, L',');
       if (comma == nullptr || !ParseColour(value, settings.first) || !ParseColour(comma + 1, settings.second)) {
@@ -75,6 +84,37 @@ void Fill(HDC dc, const RECT& rect, COLORREF colour) {
   ::DeleteObject(brush);
 }
 
+// One channel of the colour, moved by up to 48 either way and kept within 0 to 255.
+BYTE Grain(BYTE channel, uint32_t random) {
+  const int value = channel + static_cast<int>(random % 97) - 48;
+  return static_cast<BYTE>(value < 0 ? 0 : (value > 255 ? 255 : value));
+}
+
+// The rectangle in the colour with a fine grain: every pixel lighter or darker by a pseudo-random amount.
+void FillWithDetail(HDC dc, const RECT& rect, COLORREF colour) {
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  uint32_t random = 12345;
+  for (uint32_t& pixel : pixels) {
+    random = random * 1664525u + 1013904223u;
+    const uint32_t moved = random >> 8;
+    const BYTE red = Grain(GetRValue(colour), moved);
+    const BYTE green = Grain(GetGValue(colour), moved >> 7);
+    const BYTE blue = Grain(GetBValue(colour), moved >> 14);
+    pixel = (static_cast<uint32_t>(red) << 16) | (static_cast<uint32_t>(green) << 8) | blue;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  ::SetDIBitsToDevice(dc, rect.left, rect.top, width, height, 0, 0, 0, height, pixels.data(), &info, DIB_RGB_COLORS);
+}
+
 void Paint(HWND window) {
   PAINTSTRUCT paint;
   HDC dc = ::BeginPaint(window, &paint);
@@ -90,8 +130,9 @@ void Paint(HWND window) {
     } else {
       first.bottom = second.top = (area.top + area.bottom) / 2;
     }
-    Fill(dc, first, g_settings.first);
-    Fill(dc, second, g_settings.second);
+    const auto fill = g_settings.detail ? FillWithDetail : Fill;
+    fill(dc, first, g_settings.first);
+    fill(dc, second, g_settings.second);
   }
   ::EndPaint(window, &paint);
 }
@@ -136,8 +177,9 @@ int RunWindow() {
 
 int wmain(int argc, wchar_t** argv) {
   if (!ParseArguments(argc, argv, g_settings)) {
-    std::fputs("usage: DCS.exe [--window l,t,w,h [--background RRGGBB] [--mfcd l,t,r,b] [--colours RRGGBB,RRGGBB]]\n",
-                stderr);
+    std::fputs("usage: DCS.exe [--window l,t,w,h [--background RRGGBB] [--mfcd l,t,r,b] [--colours RRGGBB,RRGGBB]"
+               " [--detail on]]\n",
+               stderr);
     return 2;
   }
   if (!g_settings.window) {
