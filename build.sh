@@ -3,6 +3,8 @@
 #
 #   ./build.sh test          install what is missing, build both builds, run every test (native and under wine)
 #   ./build.sh run           run the server with its simulated cockpit and simulated phone (Ctrl-C stops all)
+#   ./build.sh soak [opts]   build Kestrune.exe with its heap counter into build/soak and sample its memory over a
+#                            long run (tools/soak/soak.sh; not part of the tests: it takes minutes)
 #   ./build.sh fuzz [secs]   build and run every libFuzzer target for secs seconds each (default 60)
 #   ./build.sh bench         build and run the benchmarks (release build)
 #   ./build.sh native|win    build one build only
@@ -62,6 +64,18 @@ build_demo() {
     log "building Kestrune.exe (the first build takes a while)"
     build_win -- Kestrune kestrune-probe dcs_standin >/dev/null
   fi
+}
+
+# The soak tool's own build folder: Kestrune.exe with the heap counter, the probe and the DCS.exe stand-in (win),
+# and the simulated phone and the stand-in installation (native, without sanitizers: the phones read a capture
+# stream for many minutes).
+build_soak() {
+  log "soak build: Kestrune.exe with the heap counter"
+  configure_and_build "$BUILD/soak/win" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="-O2 -g0" -DKESTRUNE_TESTS=OFF -DKESTRUNE_HEAP_COUNT=ON \
+    -- Kestrune kestrune-probe dcs_standin kestrune-wine-calls >/dev/null
+  configure_and_build "$BUILD/soak/native" -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_TESTS=OFF \
+    -- kestrune-phone kestrune-simtree >/dev/null
 }
 
 build_fuzz() {
@@ -185,5 +199,6 @@ case "$cmd" in
   fuzz) install_packages; run_fuzzers "${1:-60}" ;;
   bench) install_packages; run_bench "$@" ;;
   run) install_packages; build_demo; exec "$ROOT/tools/demo/run.sh" "$BUILD" ;;
-  *) sed -n '2,10p' "$0"; exit 2 ;;
+  soak) install_packages; build_soak; exec "$ROOT/tools/soak/soak.sh" "$BUILD/soak" "$@" ;;
+  *) sed -n '2,12p' "$0"; exit 2 ;;
 esac

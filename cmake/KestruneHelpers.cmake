@@ -49,6 +49,17 @@ function(kestrune_library name)
   endif()
 endfunction()
 
+# kestrune_count_heap(<target>): the target's malloc, calloc, realloc and free (and so operator new and delete)
+# are counted in the program's heap counter (base/heap_count.h). Windows build only; does nothing elsewhere.
+function(kestrune_count_heap target)
+  if(NOT KESTRUNE_WIN32)
+    return()
+  endif()
+  # An object library: its hooks are linked whatever order the archives that call malloc come in.
+  target_link_libraries(${target} PRIVATE kestrune_heap_hooks)
+  target_link_options(${target} PRIVATE -Wl,--wrap=malloc,--wrap=calloc,--wrap=realloc,--wrap=free)
+endfunction()
+
 # The CTest resource lock of every test that takes ports of the servers' range, 9100 to 9110 (directly, through a
 # server that picks the first free one, or through Kestrune.exe): under ctest -j two of them would otherwise take
 # each other's ports. Tests that run in a network namespace of their own do not need it.

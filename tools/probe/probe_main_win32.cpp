@@ -1,4 +1,4 @@
-// kestrune-probe: drives a running Kestrune.exe from outside, for the screenshot script.
+// kestrune-probe: drives a running Kestrune.exe from outside, for the screenshot script and the soak tool.
 //
 //   kestrune-probe show <Kestrune.exe>   start it, answer the start-up warning about missing installations, wait
 //                                        for the main window and the first checklist rows; prints
@@ -10,14 +10,20 @@
 //                                        changes one value (its row turns red) and selects an element; prints
 //                                        "<left> <top> <width> <height>" of the dialog
 //   kestrune-probe quit <pid>            Esc, answer the exit question with OK, wait for the end; prints the exit code
+//   kestrune-probe memory <pid>          prints "gdi <n> handles <n> heap_bytes <n> heap_blocks <n> allocations <n>":
+//                                        the process's GDI objects and handles, and its own heap as a counting build
+//                                        (KESTRUNE_HEAP_COUNT) publishes it; "-" for what cannot be read
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "base/heap_count_win32.h"
 #include "base/text_convert.h"
+#include "tools/probe/gdi_objects_win32.h"
 #include "tools/probe/probe_win32.h"
 #include "tools/probe/script_peer_win32.h"
 
@@ -154,6 +160,30 @@ int Quit(DWORD pid) {
   return 0;
 }
 
+template <typename Number>
+std::string NumberOrDash(const std::optional<Number>& value) {
+  return value ? std::to_string(*value) : "-";
+}
+
+int Memory(DWORD pid) {
+  const HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (process == nullptr) return 3;
+  const std::optional<size_t> gdi = GdiObjectCount(process);
+  // wine answers 0 (every process holds some handles): unknown.
+  DWORD handleCount = 0;
+  const std::optional<DWORD> handles = ::GetProcessHandleCount(process, &handleCount) && handleCount != 0
+                                           ? std::optional<DWORD>(handleCount)
+                                           : std::nullopt;
+  const std::optional<kestrune::HeapCounts> heap = kestrune::ReadHeapCounts(process, pid);
+  ::CloseHandle(process);
+  std::printf("gdi %s handles %s heap_bytes %s heap_blocks %s allocations %s\n", NumberOrDash(gdi).c_str(),
+              NumberOrDash(handles).c_str(),
+              NumberOrDash(heap ? std::optional<int64_t>(heap->liveBytes) : std::nullopt).c_str(),
+              NumberOrDash(heap ? std::optional<int64_t>(heap->liveBlocks) : std::nullopt).c_str(),
+              NumberOrDash(heap ? std::optional<uint64_t>(heap->allocations) : std::nullopt).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -162,7 +192,9 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"list" && argc == 5) return List(std::wcstoul(argv[2], nullptr, 10), _wtoi(argv[3]), _wtoi(argv[4]));
   if (command == L"debug" && argc == 4) return PoseDebugDialog(std::wcstoul(argv[2], nullptr, 10), argv[3]);
   if (command == L"quit" && argc == 3) return Quit(std::wcstoul(argv[2], nullptr, 10));
-  std::fputs("usage: kestrune-probe show <exe> | list <pid> <id> <columns> | debug <pid> <en|ko> | quit <pid>\n",
+  if (command == L"memory" && argc == 3) return Memory(std::wcstoul(argv[2], nullptr, 10));
+  std::fputs("usage: kestrune-probe show <exe> | list <pid> <id> <columns> | debug <pid> <en|ko> | quit <pid> | "
+             "memory <pid>\n",
              stderr);
   return 2;
 }
