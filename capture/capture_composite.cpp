@@ -94,6 +94,13 @@ void DuplicationRetry::Tried(size_t duplicated, size_t blitted) {
   } else {
     lastIncomplete_ = nowMs_();
   }
+  unproven_ = duplicated > 0;
+}
+
+void DuplicationRetry::Captured(bool failed) {
+  if (!unproven_) return;
+  unproven_ = false;
+  if (failed) lastIncomplete_ = nowMs_();
 }
 
 }  // namespace kestrune

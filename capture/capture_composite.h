@@ -71,7 +71,9 @@ class CaptureComposite {
 // When the desktop capture tries desktop duplication again. A set-up that left any output to GDI blits (its
 // duplication refused, the output not listed by DXGI, or listed with another rectangle than its monitor's) or that
 // found no output at all is not tried again for kDuplicationRetryMs, whether the next set-up comes from a capture
-// pass or from a new Init. A set-up that duplicated every output it needed is not retried.
+// pass or from a new Init. So is a set-up whose duplication fails its first capture pass: it would fail again on
+// every rebuild. A set-up that duplicated every output it needed and captures is not retried, and one that has
+// captured is set up again at once when it fails later (its access lost on a mode change, say).
 inline constexpr uint64_t kDuplicationRetryMs = 30000;
 
 class DuplicationRetry {
@@ -86,12 +88,15 @@ class DuplicationRetry {
   bool Due() const { return lastIncomplete_ && Elapsed(); }
   // After a try: how many outputs duplication took and how many were left to blits.
   void Tried(size_t duplicated, size_t blitted);
+  // After a capture pass: whether it failed.
+  void Captured(bool failed);
 
  private:
   bool Elapsed() const { return nowMs_() - *lastIncomplete_ >= kDuplicationRetryMs; }
 
   std::function<uint64_t()> nowMs_;
   std::optional<uint64_t> lastIncomplete_;  // the time of the last try that left outputs to blits
+  bool unproven_ = false;                   // the last try duplicated outputs that have not captured yet
 };
 
 }  // namespace kestrune

@@ -290,7 +290,9 @@ FrameResult CDesktopCapture::CaptureFrame() {
   // A set-up that left outputs to blits tries duplication again now and then; the region images keep their
   // pixels meanwhile.
   if (retry_.Due()) SetupDuplication();
-  return composite_.Capture();
+  const FrameResult result = composite_.Capture();
+  retry_.Captured(result == FrameResult::kFailed);
+  return result;
 }
 
 bool CDesktopCapture::EncodeRegion(int region, std::vector<uint8_t>& jpeg) {

@@ -2,9 +2,10 @@
 // CDesktopCapture: the desktop capture of the Windows build. Each monitor output that holds a part of a capture
 // region is read through DXGI desktop duplication with Direct3D 11; an output whose duplication cannot be set up
 // (remote sessions, some drivers, wine), or that DXGI does not list with its monitor's rectangle, is read with a
-// GDI blit of just the needed rectangles from the screen. When a set-up leaves any output to blits, duplication is
-// tried again only after kDuplicationRetryMs (DuplicationRetry), not on every tick. The pixels go through the
-// portable CaptureComposite into one 16-bit image per region, which EncodeRegion turns into JPEG with GDI+.
+// GDI blit of just the needed rectangles from the screen. When a set-up leaves any output to blits, or its
+// duplication fails its first capture, duplication is tried again only after kDuplicationRetryMs (DuplicationRetry),
+// not on every tick. The pixels go through the portable CaptureComposite into one 16-bit image per region, which
+// EncodeRegion turns into JPEG with GDI+.
 //
 // The object has no lock of its own: the capture stream keeps an Init from running while a tick uses it.
 #include <windows.h>

@@ -39,6 +39,8 @@ bool IsShowHideKeyMessage(const MSG& msg) {
          IsShowHideKey(static_cast<unsigned>(msg.wParam), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT));
 }
 
+bool IsKeyRepeat(const MSG& msg) { return (msg.lParam & (LPARAM{1} << 30)) != 0; }
+
 CDialogPlaneStatusDebug::CDialogPlaneStatusDebug(IScriptLink* script)
     : ui::Dialog(IDD_PLANE_STATUS_DEBUG), script_(script) {
   feed_.SetWake([this] {

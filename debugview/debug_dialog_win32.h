@@ -32,8 +32,11 @@ enum ElementListCommand : UINT {
   kShowHideHexView = 5,
 };
 
-// A key-down message of Ctrl+Shift+D (IsShowHideKey), with the keyboard state of the message's time.
+// A key-down message of Ctrl+Shift+D (IsShowHideKey), with the keyboard state of the message's time; also the
+// auto-repeat's key-downs while the keys are held.
 bool IsShowHideKeyMessage(const MSG& msg);
+// Whether the key was already down before this key-down: an auto-repeat of a held key.
+bool IsKeyRepeat(const MSG& msg);
 
 class CDialogPlaneStatusDebug : public ui::Dialog {
  public:

@@ -253,9 +253,10 @@ void CKestruneDlg::LoadMenuBitmaps() {
 
 bool CKestruneDlg::PreTranslateMessage(MSG& msg) {
   if (tooltip_.Handle() != nullptr) tooltip_.RelayEvent(msg);
-  // Ctrl+Shift+D, also while the debug dialog has the focus: its walk passes the key on up to this window.
+  // Ctrl+Shift+D, also while the debug dialog has the focus: its walk passes the key on up to this window. Only
+  // the first key-down of a press toggles the dialog; held down, the keys repeat, and each repeat would flip it.
   if (debugview::IsShowHideKeyMessage(msg)) {
-    ToggleDebugView();
+    if (!debugview::IsKeyRepeat(msg)) ToggleDebugView();
     return true;
   }
   if (msg.message == WM_KEYDOWN) {

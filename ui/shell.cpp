@@ -185,9 +185,10 @@ std::optional<std::wstring> Clipboard::GetText() const {
   return text;
 }
 
-bool SetClipboardText(std::wstring_view text) {
-  Clipboard clipboard;
-  return clipboard.Empty() && clipboard.PutText(text);
+bool SetClipboardText(std::wstring_view text, GlobalAllocFunction allocate) {
+  const std::wstring copy(text);  // with its terminating zero
+  ClipboardBlocks blocks(allocate);
+  return blocks.Add(CF_UNICODETEXT, copy.c_str(), (copy.size() + 1) * sizeof(wchar_t)) && blocks.PutOn(nullptr);
 }
 
 ClipboardBlocks::~ClipboardBlocks() {

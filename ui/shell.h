@@ -82,11 +82,12 @@ class Clipboard {
  private:
   bool open_;
 };
-// Empties the clipboard and puts the text there as Unicode text.
-bool SetClipboardText(std::wstring_view text);
-
 // How clipboard blocks get their global memory; tests pass an allocation that fails.
 using GlobalAllocFunction = HGLOBAL(WINAPI*)(UINT flags, SIZE_T bytes);
+
+// Puts the text on the clipboard as Unicode text, in place of what was there. The block is made before the
+// clipboard is emptied, so a copy that cannot be made leaves the user's clipboard as it was.
+bool SetClipboardText(std::wstring_view text, GlobalAllocFunction allocate = &::GlobalAlloc);
 
 // Blocks of several formats that go onto the clipboard together, as one copy. Every block is made before the
 // clipboard is touched, so a block that cannot be made leaves the clipboard as it was. Blocks that were not handed

@@ -135,5 +135,34 @@ TEST(DuplicationRetry, ATryThatLeftOutputsToBlitsIsRepeatedOnlyAfterThirtySecond
   }
 }
 
+// A duplication that was set up for every output but fails its first capture pass would fail again on every
+// rebuild: the next set-up blits, and duplication is tried again 30 s later. One that has captured is set up again
+// at once when it fails, and a pass that fails without any duplication changes nothing.
+TEST(DuplicationRetry, ADuplicationThatFailsItsFirstCaptureIsRepeatedOnlyAfterThirtySeconds) {
+  uint64_t now = 5000;
+  DuplicationRetry retry([&] { return now; });
+  retry.Tried(2, 0);
+  retry.Captured(true);
+  EXPECT_FALSE(retry.MayTry());
+  now = 34999;
+  EXPECT_FALSE(retry.MayTry());
+  EXPECT_FALSE(retry.Due());
+  now = 35000;
+  EXPECT_TRUE(retry.MayTry());
+  EXPECT_TRUE(retry.Due());
+
+  retry.Tried(2, 0);
+  retry.Captured(false);
+  retry.Captured(true);
+  EXPECT_TRUE(retry.MayTry());
+  EXPECT_FALSE(retry.Due());
+
+  retry.Tried(0, 1);
+  now += kDuplicationRetryMs;
+  retry.Captured(true);
+  EXPECT_TRUE(retry.MayTry());
+  EXPECT_TRUE(retry.Due());
+}
+
 }  // namespace
 }  // namespace kestrune

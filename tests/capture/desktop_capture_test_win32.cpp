@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -107,18 +108,30 @@ TEST(DesktopCapture, RegionsOnNoMonitorHaveNoOutputAndEveryCaptureFails) {
   EXPECT_FALSE(capture.IsRegionCaptured(0));
 }
 
-// An output as a duplication set-up may list it: it never has a new frame.
-class IdleOutput final : public IFrameSource {
+// An output as a duplication set-up may list it, whose every capture pass ends the same way: with no new frame, or
+// failed (its access lost for good).
+class FixedResultOutput final : public IFrameSource {
  public:
-  explicit IdleOutput(IntRect rect) : rect_(rect) {}
+  FixedResultOutput(IntRect rect, FrameResult result) : rect_(rect), result_(result) {}
   IntRect DesktopRect() const override { return rect_; }
   FrameResult CaptureInto(const CompositeView&, IntPoint, const std::vector<CapturePart>&) override {
-    return FrameResult::kNoNewFrame;
+    return result_;
   }
 
  private:
   IntRect rect_;
+  FrameResult result_;
 };
+
+// A duplication set-up that counts its tries and lists the output `make` gives, if any.
+DuplicateOutputs CountedListing(int& tries, std::function<std::unique_ptr<IFrameSource>()> make) {
+  return [&tries, make = std::move(make)](const std::vector<IntRect>&) {
+    ++tries;
+    std::vector<std::unique_ptr<IFrameSource>> listed;
+    if (std::unique_ptr<IFrameSource> output = make()) listed.push_back(std::move(output));
+    return listed;
+  };
+}
 
 IntRect PrimaryMonitor() {
   MONITORINFO info{};
@@ -140,17 +153,14 @@ TEST(DesktopCapture, DuplicationIsTriedAgainOnlyEveryThirtySecondsWhileAMonitorI
     SCOPED_TRACE(c.name);
     uint64_t now = 100000;
     int tries = 0;
-    CDesktopCapture capture(
-        [&](const std::vector<IntRect>&) {
-          ++tries;
-          std::vector<std::unique_ptr<IFrameSource>> listed;
-          if (c.listsAnotherRectangle) {
-            listed.push_back(
-                std::make_unique<IdleOutput>(IntRect{monitor.left, monitor.top, monitor.right - 1, monitor.bottom}));
-          }
-          return listed;
-        },
-        [&] { return now; });
+    CDesktopCapture capture(CountedListing(tries,
+                                           [&]() -> std::unique_ptr<IFrameSource> {
+                                             if (!c.listsAnotherRectangle) return nullptr;
+                                             return std::make_unique<FixedResultOutput>(
+                                                 IntRect{monitor.left, monitor.top, monitor.right - 1, monitor.bottom},
+                                                 FrameResult::kNoNewFrame);
+                                           }),
+                            [&] { return now; });
     ASSERT_TRUE(capture.Init(regions));
     EXPECT_EQ(capture.BlittedOutputs(), 1u);
     EXPECT_EQ(tries, 1);
@@ -166,6 +176,36 @@ TEST(DesktopCapture, DuplicationIsTriedAgainOnlyEveryThirtySecondsWhileAMonitorI
     EXPECT_NE(capture.CaptureFrame(), FrameResult::kFailed);
     EXPECT_EQ(tries, 2);
   }
+}
+
+// A duplication that is set up for the monitor but fails every capture is not rebuilt on every tick, as the capture
+// stream sets up again after each failed pass: the monitor is blitted meanwhile, and duplication is tried again
+// 30 s later.
+TEST(DesktopCapture, ADuplicationThatFailsEveryCaptureIsTriedAgainOnlyEveryThirtySeconds) {
+  const IntRect monitor = PrimaryMonitor();
+  const std::vector<IntRect> regions = {{monitor.left + 10, monitor.top + 10, monitor.left + 110, monitor.top + 60}};
+  uint64_t now = 100000;
+  int tries = 0;
+  CDesktopCapture capture(
+      CountedListing(tries, [&] { return std::make_unique<FixedResultOutput>(monitor, FrameResult::kFailed); }),
+      [&] { return now; });
+  // One tick of the capture stream: a failed pass sets up again.
+  const auto tick = [&] {
+    const FrameResult result = capture.CaptureFrame();
+    if (result == FrameResult::kFailed) capture.Init(regions);
+    return result;
+  };
+  ASSERT_TRUE(capture.Init(regions));
+  EXPECT_EQ(capture.DuplicatedOutputs(), 1u);
+  EXPECT_EQ(tick(), FrameResult::kFailed);
+  EXPECT_EQ(capture.BlittedOutputs(), 1u);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(tick(), FrameResult::kCaptured);
+  EXPECT_EQ(tries, 1);
+  now += 30000;
+  EXPECT_EQ(tick(), FrameResult::kFailed);  // duplication tried again, and it fails again
+  EXPECT_EQ(tries, 2);
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(tick(), FrameResult::kCaptured);
+  EXPECT_EQ(tries, 2);
 }
 
 TEST(CaptureClock, TicksPeriodicallyAndStopsAfterARunningTick) {

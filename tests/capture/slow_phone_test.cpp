@@ -180,6 +180,7 @@ TEST(SlowPhone, HoldsNoOneUpAndGetsTheNewestStateNotABacklog) {
   // Frames at 60 a second for both viewports, exports every 20 ms, for three seconds.
   std::atomic<bool> producing{true};
   std::atomic<uint32_t> framesMade{0};
+  const auto producingSince = Clock::now();
   std::thread frames([&] {
     ClientListCaptureRecipients recipients(core.Registry().Clients());
     auto next = Clock::now();
@@ -199,9 +200,12 @@ TEST(SlowPhone, HoldsNoOneUpAndGetsTheNewestStateNotABacklog) {
   }
   producing = false;
   frames.join();
+  // The frames the producer was asked for: one per interval. A producer held up by a phone makes fewer, so the
+  // fast phone's share is measured against this, not against what was made.
+  const size_t framesAsked = static_cast<size_t>((Clock::now() - producingSince) / kFrameInterval);
 
   // The fast phone got every screen, in order, without a gap beyond the export interval and a margin for a
-  // loaded machine, and the frames at the rate they were made.
+  // loaded machine, and the frames at the rate the producer was asked to make them.
   for (int i = 0; i < 300 && (fast.Arrivals().empty() || Sort(fast.Arrivals()).lists.back() != kExports); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -218,7 +222,8 @@ TEST(SlowPhone, HoldsNoOneUpAndGetsTheNewestStateNotABacklog) {
   for (uint16_t device : {kFrameDeviceMfcd1, kFrameDeviceMfcd2}) {
     ASSERT_GT(atFast.FrameCount(device), 0u);
     const auto& numbers = atFast.frames.at(device);
-    EXPECT_GE(numbers.size() * 10, framesMade.load() * 9u) << "device " << device;
+    EXPECT_GE(numbers.size() * 10, framesAsked * 9u) << "device " << device << ": " << numbers.size() << " of "
+                                                     << framesAsked << " frames asked, " << framesMade.load() << " made";
     EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
   }
 

@@ -69,6 +69,13 @@ TEST_F(DebugViewProgram, KeyShowsAndHidesTheDialogWhichListsExportsAndSendsItsLi
   PressDebugKey();
   EXPECT_TRUE(WaitUntilVisible(dialog, false));
 
+  // Held down, the keys repeat: only the first key-down shows the dialog, and it stays shown after the three
+  // repeats (each of which would have flipped it).
+  HoldDebugKey(3);
+  EXPECT_TRUE(WaitUntilVisible(dialog, true));
+  ::Sleep(500);
+  EXPECT_TRUE(::IsWindowVisible(dialog));
+
   EXPECT_EQ(ExitByQuestion(program, main), std::optional<DWORD>(0));
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -93,6 +94,103 @@ TEST(ClientSender, NewestStateTakesTheWaitingPlaceAndTheRestArrivesInOrder) {
   EXPECT_TRUE(pair.ReadAll(100).empty());
   EXPECT_TRUE(sender.IsIdle());
   EXPECT_FALSE(sender.IsClosing());
+}
+
+// Packets handed over while whole packets wait for a full socket go behind them, also in the moments when the
+// phone has just made room and the writer has not yet sent what waits. The phone drains its buffers a little at a
+// time, and numbered packets are handed over right after each read: every packet arrives whole and in the order it
+// was made. The packets are small, so the socket takes each one whole or not at all and what waits are whole
+// packets, none partly on the wire.
+TEST(ClientSender, APacketHandedOverWhileWholePacketsWaitGoesBehindThem) {
+  SmallBufferPair pair;
+  ClientSender sender(pair.server, {60000, 64u << 20, kSmallSystemBuffer});
+  constexpr size_t kNumberSize = 4;
+  const auto numbered = [](uint32_t number) {
+    Bytes packet = MakePacket(DataType::Values, 25, kNumberSize, 0);
+    for (size_t i = 0; i < kNumberSize; ++i) packet[kPacketHeaderSize + i] = static_cast<uint8_t>(number >> (8 * i));
+    return packet;
+  };
+  const size_t packetSize = kPacketHeaderSize + kNumberSize;
+
+  uint32_t made = 0;
+  while (sender.QueuedBytes() == 0 && made < 1000000) ASSERT_TRUE(sender.Send(numbered(made++)));
+  ASSERT_GT(sender.QueuedBytes(), 0u) << "the phone's buffers took everything";
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(sender.Send(numbered(made++)));
+
+  // Each round the phone reads a little, and more is handed over than it read, so packets keep waiting.
+  Bytes received;
+  int handedWhileWaiting = 0;
+  for (int round = 0; round < 300; ++round) {
+    uint8_t buffer[512];
+    if (WaitReadable(pair.phone, 50) == WaitResult::Ready) {
+      const int count = ReceiveBytes(pair.phone, buffer, sizeof buffer);
+      ASSERT_GT(count, 0);
+      received.insert(received.end(), buffer, buffer + count);
+    }
+    for (int i = 0; i < 24; ++i) {
+      if (sender.QueuedBytes() > 0) ++handedWhileWaiting;
+      ASSERT_TRUE(sender.Send(numbered(made++)));
+    }
+  }
+  EXPECT_GT(handedWhileWaiting, 1000);
+
+  const Bytes rest = pair.Read(made * packetSize - received.size(), 20000);
+  received.insert(received.end(), rest.begin(), rest.end());
+  ASSERT_EQ(received.size(), made * packetSize);
+  for (uint32_t number = 0; number < made; ++number) {
+    const Bytes got(received.begin() + number * packetSize, received.begin() + (number + 1) * packetSize);
+    ASSERT_TRUE(got == numbered(number)) << "packet " << number << " of " << made;
+  }
+  EXPECT_FALSE(sender.IsClosing());
+}
+
+// A phone that keeps taking bytes, but fewer than it is handed, is closed once its oldest waiting packet has waited
+// out the time-out: values are never replaced, so what it gets would only grow older. A phone that keeps up with
+// the same packets stays.
+TEST(ClientSender, APhoneWhoseOldestPacketWaitsOutTheTimeOutIsClosedThoughItStillTakesBytes) {
+  constexpr int kTimeoutMs = 1000;
+  SmallBufferPair slowPair;
+  LoopbackPair fastPair;
+  ClientSender slow(slowPair.server, {kTimeoutMs, 64u << 20, kSmallSystemBuffer});
+  ClientSender fast(fastPair.server, {kTimeoutMs, 64u << 20, kSmallSystemBuffer});
+
+  // The slow phone takes 1 KB every 10 ms (100 KB/s), the fast one all that has arrived.
+  std::atomic<bool> stop{false};
+  std::atomic<size_t> slowTaken{0};
+  std::thread slowReader([&] {
+    uint8_t buffer[1024];
+    while (!stop) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (WaitReadable(slowPair.phone, 0) != WaitResult::Ready) continue;
+      const int count = ReceiveBytes(slowPair.phone, buffer, sizeof buffer);
+      if (count <= 0) break;
+      slowTaken += static_cast<size_t>(count);
+    }
+  });
+  std::thread fastReader([&] {
+    while (!stop) fastPair.ReadAll(20);
+  });
+
+  // 2 KB every 5 ms (400 KB/s) to both, until the slow phone is closed or 8 s have passed.
+  const Bytes values = MakePacket(DataType::Values, 25, 2000, 'v');
+  const auto start = std::chrono::steady_clock::now();
+  size_t takenWhenClosed = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+    fast.Send(values);
+    if (!slow.Send(values)) {
+      takenWhenClosed = slowTaken.load();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  stop = true;
+  slowReader.join();
+  fastReader.join();
+
+  EXPECT_TRUE(slow.IsClosing()) << "the slow phone was served " << slowTaken.load() << " bytes and never closed";
+  EXPECT_EQ(slow.QueuedBytes(), 0u);
+  EXPECT_GT(takenWhenClosed, 16u * 1024) << "the slow phone took bytes all along";
+  EXPECT_FALSE(fast.IsClosing());
 }
 
 // A phone that stops reading never makes a producer wait: frames for it replace each other, so its queue stays

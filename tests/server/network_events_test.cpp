@@ -78,6 +78,43 @@ TEST_F(ServerCoreTest, StopSendsTheClosingPacketThenEndsEachConnectionAndKeepsNo
   core->Stop();  // a second stop does nothing
 }
 
+// A phone with about 2 MB waiting when the server stops, reading at 4 MB a second, gets every waiting packet and then
+// the closing packet as its last one: the stop waits for the phone's queue before it pauses and ends the connection.
+TEST_F(ServerCoreTest, StopDeliversWhatWaitsForAReadingPhoneBeforeTheClosingPacket) {
+  TestPhone phone(core->TcpPort(), testing::ReadPace{4 << 20, 64 * 1024});
+  phone.Register(2, 3);
+  ASSERT_TRUE(WaitUntil([&] { return RegisteredCount() == 1; }));
+
+  constexpr int kWaiting = 64;
+  std::vector<Bytes> handed;
+  for (int i = 0; i < kWaiting; ++i) {
+    Bytes packet = testing::HeaderBytes(2, DataType::Values, 2, 25, 32 * 1024);
+    packet.resize(packet.size() + 32 * 1024, static_cast<uint8_t>(i));
+    handed.push_back(std::move(packet));
+  }
+  size_t waitingAtStop = 0;
+  {
+    auto clients = core->Registry().Clients().Lock();
+    ASSERT_EQ(clients.size(), 1u);
+    for (const Bytes& packet : handed) ASSERT_TRUE(clients.begin()->Send(packet));
+    waitingAtStop = clients.begin()->QueuedBytes();
+  }
+  EXPECT_GT(waitingAtStop, 1u << 20);
+
+  core->Stop();
+
+  ASSERT_TRUE(phone.WaitEnded());
+  std::vector<Packet> packets = phone.Packets();
+  ASSERT_FALSE(packets.empty());
+  EXPECT_EQ(packets.back().bytes, kClosingPacket);
+  std::vector<Bytes> values;
+  for (const Packet& packet : packets) {
+    if (packet.header.dataType == DataType::Values) values.push_back(packet.bytes);
+  }
+  EXPECT_EQ(values.size(), handed.size());
+  EXPECT_TRUE(values == handed);
+}
+
 TEST_F(ServerCoreTest, HandlersOffCloseClientsWithoutRecordsAndLeavePlaneChangesWorking) {
   TestPhone early(core->TcpPort());
   ASSERT_TRUE(WaitUntil([&] { return RecordCount() == 1; }));

@@ -686,6 +686,16 @@ TEST_F(UiTest, ClipboardCarriesTextAndOwnFormats) {
   EXPECT_EQ(clipboard.GetText().value_or(L"?"), L"00 01 02 FF");
 }
 
+HGLOBAL WINAPI NoGlobalMemory(UINT, SIZE_T) { return nullptr; }
+
+// A text whose clipboard block cannot be made leaves the user's clipboard as it was, not emptied.
+TEST_F(UiTest, ClipboardTextThatCannotBeMadeLeavesTheClipboardAsItWas) {
+  ASSERT_TRUE(SetClipboardText(L"before"));
+  EXPECT_FALSE(SetClipboardText(L"after", &NoGlobalMemory));
+  Clipboard clipboard;
+  EXPECT_EQ(clipboard.GetText().value_or(L"?"), L"before");
+}
+
 TEST_F(UiTest, ColorButtonDrawsItsFaceThroughReflectedDrawItem) {
   TestDialog dialog;
   ASSERT_TRUE(dialog.CreateModeless(nullptr));

@@ -253,6 +253,23 @@ HWND DebugDialogOf(DWORD processId) {
 
 void PressDebugKey() { PressKeys({VK_CONTROL, VK_SHIFT, 'D'}); }
 
+void HoldDebugKey(int repeats) {
+  std::vector<INPUT> input;
+  const auto key = [&](WORD virtualKey, DWORD flags) {
+    INPUT& event = input.emplace_back();
+    event.type = INPUT_KEYBOARD;
+    event.ki.wVk = virtualKey;
+    event.ki.dwFlags = flags;
+  };
+  key(VK_CONTROL, 0);
+  key(VK_SHIFT, 0);
+  for (int i = 0; i <= repeats; ++i) key('D', 0);
+  key('D', KEYEVENTF_KEYUP);
+  key(VK_SHIFT, KEYEVENTF_KEYUP);
+  key(VK_CONTROL, KEYEVENTF_KEYUP);
+  ::SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
+}
+
 HWND ShowDebugDialog(DWORD processId, HWND main, DWORD timeoutMs) {
   const HWND dialog = DebugDialogOf(processId);
   if (dialog == nullptr) return nullptr;

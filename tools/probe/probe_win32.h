@@ -65,6 +65,9 @@ bool SelectListItem(HWND list, int item);
 HWND DebugDialogOf(DWORD processId);
 // Ctrl+Shift+D, the key that shows and hides the debug dialog, to the window that has the focus.
 void PressDebugKey();
+// Ctrl+Shift+D held down: D's key-down comes `repeats` more times before the keys are released, as the keyboard's
+// auto-repeat sends it.
+void HoldDebugKey(int repeats);
 // Brings the main window to the front and presses Ctrl+Shift+D until the debug dialog shows (a press made before
 // the window takes the keys is lost); the dialog, or null when it did not show in time.
 HWND ShowDebugDialog(DWORD processId, HWND main, DWORD timeoutMs);
