@@ -283,6 +283,15 @@ Reception ReceiveFor(TestPhone& phone, int milliseconds) {
 TEST_F(CaptureStreamProgram, ASlowPhoneLeavesAFastPhonesFramesAndScreensAsTheyAreAlone) {
   constexpr int kFullRate = 30;
   constexpr int kMeasureMs = 4000;
+  // Beside the slow phone the fast phone keeps at least this share of its frame rate alone. Alone, on an idle
+  // machine, the rate holds within 1 % from one stretch to the next (on a busy one, the slow phone's own share of
+  // the processor costs a few %), so a slow phone that cost the fast one more than a tenth of its frames shows,
+  // and one that halved them shows by far.
+  constexpr double kRateShare = 0.9;
+  // A busy machine can slow any one stretch (a burst of other work starves the capture): the slow phone joins
+  // again, up to this many times in all, and the fast phone must be as it is alone in one of them. A slow phone
+  // that held the fast one up does so every time.
+  constexpr int kRounds = 3;
   // The script exports the A-10C's displays every 0.2 s of model time; the cockpit runs in real time.
   constexpr std::chrono::milliseconds kScreenInterval{200};
   // Room for a late export of the script or the simulated cockpit, or a wait for wine's scheduler, on a loaded
@@ -304,45 +313,54 @@ TEST_F(CaptureStreamProgram, ASlowPhoneLeavesAFastPhonesFramesAndScreensAsTheyAr
   TestPhone fast(tcpPort);
   registration(fast);
   kestrune::testing::ChildProcess cockpit;
-  ASSERT_TRUE(kestrune::testing::RunSimCockpit(cockpit, static_cast<uint16_t>(running.linkPort), 2, 60));
+  ASSERT_TRUE(kestrune::testing::RunSimCockpit(cockpit, static_cast<uint16_t>(running.linkPort), 2, 90));
   ASSERT_TRUE(fast.WaitFor([](const Packet& p) { return IsFrame(p, 1); }, 30000).has_value()) << Describe(fast);
   ASSERT_TRUE(fast.WaitFor([](const Packet& p) { return IsFrame(p, 2); }).has_value()) << Describe(fast);
   ASSERT_TRUE(fast.WaitFor(IsCduScreen).has_value()) << Describe(fast);
   ::Sleep(1000);  // the clock at its full rate
-  const Reception aloneBefore = ReceiveFor(fast, kMeasureMs);
+  Reception aloneBefore = ReceiveFor(fast, kMeasureMs);
   fast.Clear();
 
-  // The slow phone joins; what it does not take piles up for a while before the fast phone is measured again.
-  std::optional<TestPhone> slow(std::in_place, tcpPort, kSlowPace);
-  registration(*slow);
-  ASSERT_TRUE(slow->WaitFor([](const Packet& p) { return IsFrame(p, 1); }).has_value());
-  ::Sleep(2000);
-  const Reception beside = ReceiveFor(fast, kMeasureMs);
-  fast.Clear();
-  // The slow phone has been served the screens too, and is still connected.
-  EXPECT_TRUE(slow->WaitFor(IsCduScreen, 0).has_value());
-  EXPECT_FALSE(slow->WaitEnded(0)) << "the slow phone was closed after " << slow->Packets().size() << " packets";
+  std::string figures;
+  bool asAlone = false;
+  for (int round = 1; round <= kRounds && !asAlone; ++round) {
+    // The slow phone joins; what it does not take piles up for a while before the fast phone is measured again.
+    std::optional<TestPhone> slow(std::in_place, tcpPort, kSlowPace);
+    registration(*slow);
+    ASSERT_TRUE(slow->WaitFor([](const Packet& p) { return IsFrame(p, 1); }).has_value());
+    ::Sleep(2000);
+    const Reception beside = ReceiveFor(fast, kMeasureMs);
+    fast.Clear();
+    // The slow phone has been served the screens too, and is still connected.
+    EXPECT_TRUE(slow->WaitFor(IsCduScreen, 0).has_value());
+    EXPECT_FALSE(slow->WaitEnded(0)) << "the slow phone was closed after " << slow->Packets().size() << " packets";
 
-  // The slow phone goes; the fast phone alone again.
-  slow.reset();
-  ::Sleep(1000);
-  const Reception aloneAfter = ReceiveFor(fast, kMeasureMs);
-  std::printf("fast phone alone: %s\nbeside a slow phone: %s\nalone again: %s\n", Describe(aloneBefore).c_str(),
-              Describe(beside).c_str(), Describe(aloneAfter).c_str());
-  const std::string figures =
-      "beside: " + Describe(beside) + "; alone: " + Describe(aloneBefore) + ", then " + Describe(aloneAfter);
+    // The slow phone goes; the fast phone alone again.
+    slow.reset();
+    ::Sleep(1000);
+    const Reception aloneAfter = ReceiveFor(fast, kMeasureMs);
+    fast.Clear();
+    const std::string roundFigures = "alone: " + Describe(aloneBefore) + "; beside a slow phone: " +
+                                     Describe(beside) + "; alone again: " + Describe(aloneAfter);
+    std::printf("round %d: %s\n", round, roundFigures.c_str());
+    figures += "\nround " + std::to_string(round) + ": " + roundFigures;
 
-  // The stream carries more than twice what the slow phone takes, and the screens come at the script's pace.
-  ASSERT_GT(aloneBefore.frameBytes * 1000.0 / kMeasureMs, 2.0 * kSlowPace.bytesPerSecond) << figures;
-  EXPECT_GE(std::min(aloneBefore.screens, aloneAfter.screens), 10u) << figures;
-  // Beside the slow phone, the fast phone's frames and screens are as they are alone. On a starved machine the
-  // rate alone moves by half from one stretch to the next; a slow phone that held the fast one up would take it to
-  // a few frames a second, under a tenth of it.
-  const double aloneRate = (aloneBefore.framesPerSecond + aloneAfter.framesPerSecond) / 2;
-  EXPECT_GE(beside.framesPerSecond, 0.5 * aloneRate) << figures;
-  EXPECT_GE(beside.screens + 3, std::max(aloneBefore.screens, aloneAfter.screens)) << figures;
-  const auto aloneGap = std::max({aloneBefore.longestScreenGap, aloneAfter.longestScreenGap, kScreenInterval});
-  EXPECT_LE(beside.longestScreenGap, aloneGap + kScreenMargin) << figures;
+    // Alone, the stream carries more than twice what the slow phone takes, and the screens come at the script's
+    // pace. Beside the slow phone, the fast phone's frames and screens are as they are alone. Other work on the
+    // machine slows a stretch down, and the script's screens held up by it then come in a burst: the slower of the
+    // two stretches alone and the fewer screens are the fair measure.
+    const size_t aloneFrameBytes = std::min(aloneBefore.frameBytes, aloneAfter.frameBytes);
+    const double aloneRate = std::min(aloneBefore.framesPerSecond, aloneAfter.framesPerSecond);
+    const size_t aloneScreens = std::min(aloneBefore.screens, aloneAfter.screens);
+    const auto aloneGap = std::max({aloneBefore.longestScreenGap, aloneAfter.longestScreenGap, kScreenInterval});
+    const bool streaming = aloneFrameBytes * 1000.0 / kMeasureMs > 2.0 * kSlowPace.bytesPerSecond && aloneScreens >= 10;
+    asAlone = streaming && beside.framesPerSecond >= kRateShare * aloneRate && beside.screens + 3 >= aloneScreens &&
+              beside.longestScreenGap <= aloneGap + kScreenMargin;
+    aloneBefore = aloneAfter;
+  }
+  EXPECT_TRUE(asAlone) << "in no round did the fast phone, with a stream of more than twice what the slow phone "
+                       << "takes, keep " << kRateShare << " of its frame rate alone and its screens' pace beside it:"
+                       << figures;
 
   cockpit.Stop();
   EXPECT_EQ(ExitByQuestion(running.main), std::optional<DWORD>(0));

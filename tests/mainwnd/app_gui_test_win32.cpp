@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,10 +44,16 @@ std::vector<std::vector<std::wstring>> ExpectedAdapterRows() {
   return rows;
 }
 
-// A phone's connection to the client server on loopback; invalid when it could not connect.
-SOCKET ConnectPhone(int port) {
+// A phone's connection to the client server on loopback, with the system's receive buffer or one of the given
+// size (set before the connection, so the window it offers is small from the start); invalid when it could not
+// connect.
+SOCKET ConnectPhone(int port, int receiveBufferBytes = 0) {
   const SOCKET s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) return s;
+  if (receiveBufferBytes > 0) {
+    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBufferBytes),
+                 sizeof receiveBufferBytes);
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = ::htons(static_cast<u_short>(port));
@@ -265,19 +272,48 @@ TEST_F(KestruneProgram, AnnouncesItsPortAndTellsConnectedPhonesItIsClosing) {
   }
 }
 
+// What a phone that does not read holds unread, seen without taking any of it; nothing when its connection was
+// reset, or has ended with nothing before the end, or nothing has come. (An end behind unread bytes does not show
+// here; the server's client list shows it.)
+std::optional<u_long> UnreadBytesOfOpenConnection(SOCKET phone) {
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(phone, &readable);
+  timeval now{0, 0};
+  if (::select(0, &readable, nullptr, nullptr, &now) != 1) return std::nullopt;
+  char first = 0;
+  if (::recv(phone, &first, 1, MSG_PEEK) != 1) return std::nullopt;
+  u_long unread = 0;
+  if (::ioctlsocket(phone, FIONREAD, &unread) != 0) return std::nullopt;
+  return unread;
+}
+
 TEST_F(KestruneProgram, EndsInBoundedTimeWhileAPhoneIsStalledAndTheOtherGetsTheClosingPacket) {
+  // The script's values: 8000 bytes each, about 1 MB a second. Within the watch below that is far more than the
+  // stalled phone's connection holds, yet far from the 4 MB its queue may hold; and the watch is over well before
+  // its oldest waiting value has waited the 2 s send time-out.
+  constexpr size_t kValueBytes = 8000;
+  constexpr auto kValueInterval = std::chrono::milliseconds(8);
+  constexpr auto kWatch = std::chrono::milliseconds(1000);
+  // The most the system holds for the stalled phone besides what the phone holds unread: the server asks for 64 KB
+  // of send buffer for each phone, which Linux, under wine, doubles (96 KB were seen waiting there).
+  constexpr size_t kServerSystemBufferBytes = 128 * 1024;
+  // At least this much waits in the server's queue for the stalled phone when the exit begins: 16 values.
+  constexpr size_t kWaitingBytes = 128 * 1024;
+
   Program program;
   const auto [main, tcpPort, linkPort, simulatorRunning] = StartServing(program);
   ASSERT_TRUE(main != nullptr && tcpPort != 0 && linkPort != 0);
   ASSERT_TRUE(simulatorRunning);
 
-  // One phone never reads and keeps a small receive buffer; the other reads everything.
-  const SOCKET stalled = ConnectPhone(tcpPort);
+  // One phone never reads and keeps a small receive buffer; the other reads everything. Both are in the server's
+  // client list before the first value, so every value the reading phone gets was sent to the stalled phone too.
+  const SOCKET stalled = ConnectPhone(tcpPort, 4096);
   ASSERT_NE(stalled, INVALID_SOCKET);
-  int small = 4096;
-  ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&small), sizeof small);
   const SOCKET healthy = ConnectPhone(tcpPort);
   ASSERT_NE(healthy, INVALID_SOCKET);
+  const HWND clientList = ::GetDlgItem(main, 1003);
+  ASSERT_TRUE(WaitUntil([&] { return ReadListView(clientList, 3).size() == 2; }, kWaitMs));
   std::atomic<size_t> received{0};
   std::vector<uint8_t> tail;
   std::thread reader([&] {
@@ -291,25 +327,26 @@ TEST_F(KestruneProgram, EndsInBoundedTimeWhileAPhoneIsStalledAndTheOtherGetsTheC
     }
   });
 
-  // The script keeps sending values, also while the program closes: a few megabytes a second, well past the
-  // stalled phone's buffers within a second.
+  // The script keeps sending values at its pace, also while the program closes. A late wake-up sends what is due
+  // at once.
   std::atomic<bool> stop{false};
   std::thread script([&] {
     ScriptSender sender(linkPort);
+    const auto begin = std::chrono::steady_clock::now();
     for (int i = 0; !stop.load(); ++i) {
       if (i % 16 == 0) sender.Ping();
-      sender.Values(8000);
-      if (i % 2 == 1) ::Sleep(1);
+      sender.Values(kValueBytes);
+      while (!stop.load() && std::chrono::steady_clock::now() < begin + (i + 1) * kValueInterval) ::Sleep(1);
     }
   });
-  // Values flow to the reading phone, and go on flowing once the stalled phone's buffers are full: no send waits
-  // for the stalled phone. The program is closed while the stalled phone still has values waiting for it.
-  const bool flowing = WaitUntil([&] { return received.load() > 1024u * 1024; }, 60000);
+  // Values flow to the reading phone once the program sees the link sending (the link status before them is 29
+  // bytes), and go on flowing once the stalled phone's buffers are full: no send waits for the stalled phone.
+  const bool flowing = WaitUntil([&] { return received.load() >= kValueBytes; }, 60000);
+  const auto flowBegan = std::chrono::steady_clock::now();
   size_t seen = received.load();
-  auto lastGrowth = std::chrono::steady_clock::now();
+  auto lastGrowth = flowBegan;
   auto longestPause = std::chrono::steady_clock::duration::zero();
-  const auto watchEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-  while (flowing && std::chrono::steady_clock::now() < watchEnd) {
+  while (flowing && std::chrono::steady_clock::now() < flowBegan + kWatch) {
     const size_t now = received.load();
     const auto at = std::chrono::steady_clock::now();
     if (now != seen) {
@@ -320,17 +357,29 @@ TEST_F(KestruneProgram, EndsInBoundedTimeWhileAPhoneIsStalledAndTheOtherGetsTheC
     ::Sleep(5);
   }
 
-  const auto start = std::chrono::steady_clock::now();
+  // Right before the exit: the server still lists the stalled phone, the phone's connection is open with data it
+  // has not read, and the server has sent it far more than its connection holds, so the rest waits in its queue.
+  // The exit must not wait for the stalled phone beyond its send time-out.
+  const size_t sentToBoth = received.load();
+  const size_t listed = ReadListView(clientList, 3).size();
+  const std::optional<u_long> unread = UnreadBytesOfOpenConnection(stalled);
+  const auto exitBegan = std::chrono::steady_clock::now();
   const auto exitCode = ExitByQuestion(program, main);
-  const auto took = std::chrono::steady_clock::now() - start;
+  const auto took = std::chrono::steady_clock::now() - exitBegan;
   stop = true;
   script.join();
   reader.join();
   ::closesocket(stalled);
   ::closesocket(healthy);
+  const auto sinceFlow = std::chrono::duration_cast<std::chrono::milliseconds>(exitBegan - flowBegan);
 
-  ASSERT_TRUE(flowing) << "values reached the reading phone: " << received.load() << " bytes";
+  ASSERT_TRUE(flowing) << "no value reached the reading phone";
   EXPECT_LT(longestPause, std::chrono::milliseconds(500));
+  EXPECT_EQ(listed, 2u) << "the stalled phone was closed before the exit, " << sinceFlow.count()
+                        << " ms after the values began";
+  EXPECT_TRUE(unread.has_value()) << "the stalled phone's connection had ended, or held nothing, before the exit";
+  EXPECT_GE(sentToBoth, unread.value_or(0) + kServerSystemBufferBytes + kWaitingBytes)
+      << "the stalled phone held " << unread.value_or(0) << " bytes unread";
   EXPECT_EQ(exitCode, std::optional<DWORD>(0));
   EXPECT_LT(took, std::chrono::seconds(12));
   // The last bytes the reading phone got before the end of its connection are the closing packet.
