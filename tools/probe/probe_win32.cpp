@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <dlgs.h>
 
+#include <iterator>
+
 namespace kestrune::probe {
 namespace {
 
@@ -230,17 +232,19 @@ bool PostKey(HWND hwnd, UINT virtualKey) {
   return ::PostMessageW(hwnd, WM_KEYDOWN, virtualKey, down) && ::PostMessageW(hwnd, WM_KEYUP, virtualKey, up);
 }
 
-void PressKeys(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> input(2 * keys.size());
-  size_t i = 0;
-  for (WORD key : keys) {
-    INPUT& down = input[i];
-    INPUT& up = input[input.size() - 1 - i];
-    down.type = up.type = INPUT_KEYBOARD;
-    down.ki.wVk = up.ki.wVk = key;
-    up.ki.dwFlags = KEYEVENTF_KEYUP;
-    ++i;
+void PressKeys(std::initializer_list<WORD> keys, int repeats) {
+  std::vector<INPUT> input;
+  const auto add = [&](WORD key, DWORD flags) {
+    INPUT& event = input.emplace_back();
+    event.type = INPUT_KEYBOARD;
+    event.ki.wVk = key;
+    event.ki.dwFlags = flags;
+  };
+  for (WORD key : keys) add(key, 0);
+  if (keys.size() > 0) {
+    for (int i = 0; i < repeats; ++i) add(*(keys.end() - 1), 0);
   }
+  for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) add(*key, KEYEVENTF_KEYUP);
   ::SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
 }
 
@@ -253,22 +257,7 @@ HWND DebugDialogOf(DWORD processId) {
 
 void PressDebugKey() { PressKeys({VK_CONTROL, VK_SHIFT, 'D'}); }
 
-void HoldDebugKey(int repeats) {
-  std::vector<INPUT> input;
-  const auto key = [&](WORD virtualKey, DWORD flags) {
-    INPUT& event = input.emplace_back();
-    event.type = INPUT_KEYBOARD;
-    event.ki.wVk = virtualKey;
-    event.ki.dwFlags = flags;
-  };
-  key(VK_CONTROL, 0);
-  key(VK_SHIFT, 0);
-  for (int i = 0; i <= repeats; ++i) key('D', 0);
-  key('D', KEYEVENTF_KEYUP);
-  key(VK_SHIFT, KEYEVENTF_KEYUP);
-  key(VK_CONTROL, KEYEVENTF_KEYUP);
-  ::SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT));
-}
+void HoldDebugKey(int repeats) { PressKeys({VK_CONTROL, VK_SHIFT, 'D'}, repeats); }
 
 HWND ShowDebugDialog(DWORD processId, HWND main, DWORD timeoutMs) {
   const HWND dialog = DebugDialogOf(processId);

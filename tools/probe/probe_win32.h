@@ -50,8 +50,9 @@ bool ChooseFile(HWND fileDialog, const std::wstring& path);
 // Posts a key press and release to a window.
 bool PostKey(HWND hwnd, UINT virtualKey);
 // Presses the keys in order and releases them in reverse order through the input queue, as a user would: they go
-// to the window that has the keyboard focus.
-void PressKeys(std::initializer_list<WORD> keys);
+// to the window that has the keyboard focus. With repeats, the last key's key-down comes that many more times
+// before the release, as the keyboard's auto-repeat sends it while the keys are held.
+void PressKeys(std::initializer_list<WORD> keys, int repeats = 0);
 
 // The texts of every row of a list view in another process: rows of `columns` texts.
 std::vector<std::vector<std::wstring>> ReadListView(HWND list, int columns);
@@ -65,8 +66,7 @@ bool SelectListItem(HWND list, int item);
 HWND DebugDialogOf(DWORD processId);
 // Ctrl+Shift+D, the key that shows and hides the debug dialog, to the window that has the focus.
 void PressDebugKey();
-// Ctrl+Shift+D held down: D's key-down comes `repeats` more times before the keys are released, as the keyboard's
-// auto-repeat sends it.
+// Ctrl+Shift+D held down: D's key-down comes `repeats` more times before the keys are released.
 void HoldDebugKey(int repeats);
 // Brings the main window to the front and presses Ctrl+Shift+D until the debug dialog shows (a press made before
 // the window takes the keys is lost); the dialog, or null when it did not show in time.
